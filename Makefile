@@ -1,0 +1,39 @@
+# Quick start: `make run` builds and starts the program with the bundled data,
+# `make test` builds with the sanitizers and runs every test.
+BUILD      ?= build
+TESTBUILD  ?= build-test
+BENCHBUILD ?= build-bench
+JOBS       ?= $(shell nproc)
+ARGS       ?=
+CTEST_ARGS ?=
+
+BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
+TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
+BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+
+.PHONY: all run test bench deps clean
+
+all: deps
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@tools/deps.sh $(BUILD_PKGS)
+
+run: all
+	$(BUILD)/zelvarin $(ARGS)
+
+test:
+	@tools/deps.sh $(TEST_PKGS)
+	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench:
+	@tools/deps.sh $(BENCH_PKGS)
+	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_BENCH=ON
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	@for b in $(BENCHBUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD)

@@ -1,0 +1,36 @@
+// The module tables (parts, sub-statement flag, data-file names, part titles),
+// the per-part identification and version texts, the availability and loaded
+// flags, and the module load with its loading screen.
+#pragma once
+
+#include <cstdint>
+
+#include "bank/records.h"
+#include "console/state.h"
+
+inline constexpr int kModuleja = 3;
+
+extern const int16_t osia[kModuleja];          // parts per module: K 3, T1 1, T2 1
+extern const uint8_t osavaittamia[kModuleja];  // entries are stems with sub-statements
+// Data-file names [module][part][language], null for parts a module lacks.
+extern const char* const tiedostonimet[kModuleja][kOsia][2];
+extern const Teksti osaotsikot[kOsia];         // part titles of module K
+
+extern char versiorivi[kOsia][31];  // identification text of each loaded part
+extern char versio[kOsia][21];      // version text of each loaded part
+extern uint8_t saatavilla[kModuleja][kOsia][2];
+extern uint8_t ladattu[kOsia];
+extern int16_t ladattukieli;
+
+// Sub-statements in the loaded module (0 when none is loaded).
+inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
+
+// 0 when no part may be tried (nothing changes), -27 after Esc at the end of
+// the loading screen, else the mask of loaded parts.
+int16_t lataamoduli(int16_t m, int16_t l, uint8_t show);
+void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);
+int16_t johdanto(int16_t osat, uint8_t show);
+void tyhjennaosa(int16_t p);
+void kateissa(const char* nimi, int16_t l);
+
+extern platform::Area latausruutu;

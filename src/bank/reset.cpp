@@ -1,0 +1,20 @@
+// Back to an empty bank (tests).
+#include <cstring>
+
+#include "bank/modules.h"
+
+void reset_bank_state() {
+  for (int p = 0; p < kOsia; ++p) poistakysetiedot(static_cast<uint8_t>(p));
+  nkyseptr = 0;
+  kysecnt = 0;
+  std::memset(ryhmat, 0, sizeof ryhmat);
+  std::memset(nryhmat, 0, sizeof nryhmat);
+  std::memset(ryhmakyset, 0, sizeof ryhmakyset);
+  std::memset(ryhmalisat, 0, sizeof ryhmalisat);
+  std::memset(versiorivi, 0, sizeof versiorivi);
+  std::memset(versio, 0, sizeof versio);
+  std::memset(saatavilla, 0, sizeof saatavilla);
+  std::memset(ladattu, 0, sizeof ladattu);
+  ladattukieli = -1;
+  latausruutu = platform::Area();
+}

@@ -1,0 +1,37 @@
+// The exam list every exercise, paper and reference file presents, with the
+// questioning mode it was made for and the exam's texts. Composed by the
+// drawing or read from a reference file; marks are kept by the exercises.
+#pragma once
+
+#include <cstdint>
+
+#include "bank/records.h"
+
+struct Tenttirivi {
+  int16_t kyse;       // index of the bank entry in kyseptr
+  uint8_t kirjain;    // 0 plain; ' ' or 4 a stem; 'A'.. a sub-statement
+  uint8_t merkki;     // '?' '+' '-' '!' 'X' or ' '
+  uint8_t ruuturivi;  // screen row of the answer mark on its page
+  int16_t sivu;       // page, from 1
+};
+
+extern Tenttirivi tenttilista[kMaxKyse];
+extern int16_t ntenttilista;
+extern int16_t kyselytapa;  // 0 each once, 1 browsing, 2 drawn exam, 3 own choice, 4 from file
+
+inline constexpr int kTekstipituus = 40;
+extern char tutkintoviite[kTekstipituus + 1];
+extern char tutkintopaikka[kTekstipituus + 1];
+extern char valvoja[kTekstipituus + 1];
+extern char tutkittava[kTekstipituus + 1];
+
+// Chosen parts and counts of the list in force.
+extern int16_t tenttimaarat[kOsia][kRyhmia];
+extern int16_t valitutosat[kOsia];
+extern int16_t nvalitutosat;
+
+inline bool on_alavaite(const Tenttirivi& e) { return e.kirjain >= 'A'; }
+inline Kyse* kyse_of(const Tenttirivi& e) { return kyseptr[e.kyse]; }
+
+// Empties the list and every other piece of state of composition (tests).
+void reset_composition_state();

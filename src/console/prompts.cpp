@@ -1,0 +1,161 @@
+// Prompts and key input on the main area.
+#include "console/prompts.h"
+
+#include <cstring>
+
+#include "console/layout.h"
+
+const Teksti kyllaeinapit = {"KE\x1b"_c, "JN\x1b"_c};
+
+namespace {
+
+void colour(platform::Area& a, int fg, int bg) {
+  a.activate();
+  asetavari(fg, bg);
+}
+
+void end_line() { ruutu.put('\n'); }
+
+}  // namespace
+
+void piip() { platform::beep(667, 50); }
+
+int16_t kysy(const char* kehote, const char* keys, uint8_t oletus) {
+  ruutu.write(kehote);
+  ruutu.clreol();
+  int x = ruutu.wherex(), y = ruutu.wherey();
+  if (oletus != 0) {
+    colour(ruutu, 2, 0);
+    ruutu.put(oletus);
+    ruutu.gotoxy(x, y);
+    colour(ruutu, 7, 0);
+  }
+  int k;
+  const char* hit;
+  for (;;) {
+    k = platform::read_key();
+    if (k == '<') {
+      ohjeluku();
+      continue;
+    }
+    if (k == 0) {
+      platform::read_key();
+      piip();
+      continue;
+    }
+    if (k >= 'a' && k <= 'z') k -= 32;
+    else if (k == 0x82) k = 0x90;  // é to É
+    if (k == kEnter || k == '\n') k = oletus;
+    hit = k != 0 ? std::strchr(keys, k) : nullptr;
+    if (hit != nullptr) break;
+    piip();
+  }
+  ruutu.clreol();
+  if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
+  else if (k == kEsc) ruutu.write("ESC");
+  else {
+    ruutu.put('^');
+    ruutu.put(static_cast<uint8_t>(k + 64));
+  }
+  end_line();
+  ruutu.clreol();
+  return static_cast<int16_t>(hit - keys);
+}
+
+int16_t valitse(const char* kehote, const char* keys) { return kysy(kehote, keys, 0); }
+
+int16_t kyllaei(const char* kehote) { return valitse(kehote, kyllaeinapit()); }
+
+int16_t kyllaeioletus(const char* kehote, uint8_t oletus) {
+  return kysy(kehote, kyllaeinapit(), oletus);
+}
+
+char* luerivi(char* puskuri) {
+  int n = static_cast<signed char>(puskuri[0]);
+  puskuri[0] = static_cast<char>(n - 1);
+  char* text = puskuri + 2;
+  int count = 0;
+  for (;;) {
+    int k = platform::read_key();
+    if (k == 0) {
+      platform::read_key();
+    } else if (k == '\b') {
+      if (count > 0) {
+        text[--count] = ' ';
+        ruutu.write("\b \b");
+      } else {
+        piip();
+      }
+    } else if (k == kEnter || k == '\n') {
+      break;
+    } else if (k == kEsc) {
+      text[0] = kEsc;
+      count = 1;
+      colour(ruutu, 13, 0);
+      ruutu.write("ESC");
+      colour(ruutu, 7, 0);
+      break;
+    } else if (k == '<') {
+      ohjeluku();
+    } else if (count < n) {
+      text[count++] = static_cast<char>(k);
+      ruutu.put(static_cast<uint8_t>(k));
+    } else {
+      piip();
+    }
+  }
+  text[count] = 0;
+  puskuri[1] = static_cast<char>(count);
+  return text;
+}
+
+void odotaenter() {
+  while (platform::key_waiting()) platform::read_key();
+  nappainohje(1);
+  for (;;) {
+    int k = platform::read_key();
+    if (k == kEnter || k == '\n') return;
+    if (k == '<') ohjeluku();
+    else if (k == 0) platform::read_key();
+  }
+}
+
+void ohjeluku() {
+  platform::Area* was = platform::current_area();
+  ohjeruutu.gotoxy(1, 1);
+  int i = 0;
+  for (;;) {
+    int k = platform::read_key();
+    if (k != 0) {
+      if (k != '>') piip();
+      break;
+    }
+    int s = platform::read_key();
+    if (s == 80 && i < sarkainrivi) {
+      ++i;
+      ohjeruutu.gotoxy(1, i + 1);
+    } else if (s == 72 && i > 0) {
+      --i;
+      ohjeruutu.gotoxy(1, i + 1);
+    } else {
+      piip();
+    }
+  }
+  (was == &ohjeruutu ? ruutu : *was).activate();
+}
+
+void riviluku(int ylarivi, int sarake, int maara) {
+  int i = 1;
+  int x0 = ruutu.wherex();
+  while (i > 0 && i < maara) {
+    ruutu.gotoxy(sarake, ylarivi + i);
+    int k = platform::read_key();
+    if (k != 0) continue;
+    int s = platform::read_key();
+    if (s == 80) ++i;
+    else if (s == 72) --i;
+  }
+  piip();
+  ruutu.gotoxy(x0, ylarivi);
+  platform::flush();
+}

@@ -1,0 +1,33 @@
+// All keyboard input: the beep, questions with a list of accepted keys, the
+// yes/no forms, line input into a counted buffer, the wait for Enter, and the
+// two reading modes that move the cursor over the help bar or text lines.
+#pragma once
+
+#include <cstdint>
+
+#include "console/state.h"
+
+inline constexpr int kEsc = 27;
+inline constexpr int kEnter = 13;
+
+void piip();
+// Index of the accepted key in `keys` (letters accepted in either case);
+// Enter stands for `oletus` (0: no default).
+int16_t kysy(const char* kehote, const char* keys, uint8_t oletus);
+int16_t valitse(const char* kehote, const char* keys);
+int16_t kyllaei(const char* kehote);                      // 0 yes, 1 no, 2 Esc
+int16_t kyllaeioletus(const char* kehote, uint8_t oletus);
+// Counted buffer: byte 0 capacity n (set by the caller before each call),
+// byte 1 the count, the text from byte 2; room for n + 3 bytes. A text of
+// the single byte 27 means Esc.
+char* luerivi(char* puskuri);
+void odotaenter();
+void ohjeluku();
+void riviluku(int ylarivi, int sarake, int maara);
+
+extern const Teksti kyllaeinapit;  // "KE\x1b" / "JN\x1b"
+inline char kylla_kirjain() { return kyllaeinapit()[0]; }
+inline char ei_kirjain() { return kyllaeinapit()[1]; }
+
+// True when text is the Esc text of luerivi.
+inline bool on_esc(const char* text) { return text[0] == kEsc && text[1] == 0; }

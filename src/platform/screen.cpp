@@ -1,0 +1,253 @@
+// The cell grid, the text areas that write into it, and the forwarding of
+// keys, sound, time and the program's end to the installed back end.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+Cell g_grid[kRows][kColumns];
+Area g_root;  // stands in until the program's first area is used
+Area* g_current = &g_root;
+std::unique_ptr<Backend> g_backend;
+std::deque<uint8_t> g_pending;  // rest of a key already half read
+
+Cell& at(int x, int y) { return g_grid[y - 1][x - 1]; }
+
+void blank_rows(int x1, int x2, int y1, int y2, uint8_t attr) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) at(x, y) = Cell{' ', attr};
+}
+
+// Moves rows y1+1..y2 of the columns up by one and blanks y2.
+void scroll_up(int x1, int x2, int y1, int y2, uint8_t attr) {
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x <= x2; ++x) at(x, y) = at(x, y + 1);
+  blank_rows(x1, x2, y2, y2, attr);
+}
+
+}  // namespace
+
+Area::Area() = default;
+
+void Area::activate() { g_current = this; }
+
+void Area::window(int x1, int y1, int x2, int y2) {
+  activate();
+  if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
+  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+  cx_ = 1, cy_ = 1;
+}
+
+void Area::textattr(uint8_t a) {
+  activate();
+  attr_ = a;
+}
+
+void Area::gotoxy(int x, int y) {
+  activate();
+  if (x < 1 || y < 1 || x > width() || y > height()) return;
+  cx_ = x, cy_ = y;
+}
+
+void Area::line_feed() {
+  cx_ = 1;
+  if (cy_ < height()) ++cy_;
+  else scroll_up(x1_, x2_, y1_, y2_, attr_);
+}
+
+void Area::put(uint8_t ch) {
+  activate();
+  switch (ch) {
+    case '\n': line_feed(); return;
+    case '\r': cx_ = 1; return;
+    case '\b': if (cx_ > 1) --cx_; return;
+    case '\a': platform::beep(750, 100); return;
+    default: break;
+  }
+  at(x1_ + cx_ - 1, y1_ + cy_ - 1) = Cell{ch, attr_};
+  if (cx_ < width()) ++cx_;
+  else line_feed();
+}
+
+void Area::write(std::string_view s) {
+  for (char c : s) put(static_cast<uint8_t>(c));
+}
+
+void Area::vprintf(const char* fmt, va_list ap) {
+  char buf[2048];
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buf) {
+    write(std::string_view(buf, n));
+    return;
+  }
+  std::string big(n + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  write(std::string_view(big.data(), n));
+}
+
+void Area::printf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vprintf(fmt, ap);
+  va_end(ap);
+}
+
+void Area::clrscr() {
+  activate();
+  blank_rows(x1_, x2_, y1_, y2_, attr_);
+  cx_ = 1, cy_ = 1;
+}
+
+void Area::clreol() {
+  activate();
+  int y = y1_ + cy_ - 1;
+  for (int x = x1_ + cx_ - 1; x <= x2_; ++x) at(x, y) = Cell{' ', attr_};
+}
+
+void Area::delline() {
+  activate();
+  scroll_up(x1_, x2_, y1_ + cy_ - 1, y2_, attr_);
+}
+
+Area* current_area() { return g_current; }
+
+Cell cell(int x, int y) {
+  if (x < 1 || y < 1 || x > kColumns || y > kRows) return Cell{};
+  return at(x, y);
+}
+
+void put_cell(int x, int y, Cell c) {
+  if (x < 1 || y < 1 || x > kColumns || y > kRows) return;
+  at(x, y) = c;
+}
+
+std::vector<Cell> save_rect(int x1, int y1, int x2, int y2) {
+  std::vector<Cell> out;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) out.push_back(cell(x, y));
+  return out;
+}
+
+void restore_rect(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells) {
+  size_t i = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2 && i < cells.size(); ++x) put_cell(x, y, cells[i++]);
+}
+
+void cursor_position(int& x, int& y) {
+  x = g_current->left() + g_current->wherex() - 1;
+  y = g_current->top() + g_current->wherey() - 1;
+}
+
+uint8_t normal_attr() { return 7; }
+
+std::string row_text(int y) {
+  std::string out;
+  for (int x = 1; x <= kColumns; ++x) {
+    uint8_t b = cell(x, y).ch;
+    append_utf8(out, b == 0 ? U' ' : kCp437Glyph[b]);
+  }
+  return out;
+}
+
+void reset_screen() {
+  blank_rows(1, kColumns, 1, kRows, 7);
+  g_root = Area();
+  g_current = &g_root;
+  g_pending.clear();
+}
+
+void use_backend(std::unique_ptr<Backend> b) {
+  g_backend = std::move(b);
+  g_pending.clear();
+}
+
+Backend& backend() {
+  if (!g_backend) throw std::logic_error("no platform back end installed");
+  return *g_backend;
+}
+
+void flush() { backend().present(); }
+
+int read_key() {
+  if (g_pending.empty()) {
+    flush();
+    auto k = backend().next_key(true);
+    if (k) g_pending.assign(k->bytes.begin(), k->bytes.end());
+  }
+  if (g_pending.empty()) return 0;  // a back end always delivers; be safe
+  int b = g_pending.front();
+  g_pending.pop_front();
+  return b;
+}
+
+bool key_waiting() {
+  if (!g_pending.empty()) return true;
+  auto k = backend().next_key(false);
+  if (!k) return false;
+  g_pending.assign(k->bytes.begin(), k->bytes.end());
+  return true;
+}
+
+void beep(int hz, int ms) { backend().beep(hz, ms); }
+
+void pause_ms(int ms) {
+  flush();
+  backend().pause(ms);
+}
+
+Date today() { return backend().today(); }
+int64_t now_seconds() { return backend().now_seconds(); }
+
+void exit_program(int status, bool keep_message) {
+  std::string last;
+  if (keep_message) {
+    int cx, cy;
+    cursor_position(cx, cy);
+    for (int y = 1; y <= cy; ++y) {
+      std::string row = row_text(y);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      last += row;
+      last += '\n';
+    }
+    // Leading empty rows say nothing.
+    size_t start = last.find_first_not_of('\n');
+    last = start == std::string::npos ? std::string() : last.substr(start);
+  }
+  backend().finish(status, last);
+}
+
+void stdout_write(std::string_view cp437) {
+  g_current->write(cp437);
+  if (!isatty(STDOUT_FILENO)) {
+    std::string text;
+    for (char c : cp437)
+      if (c != '\r') text += c;
+    std::string utf8 = cp437_to_utf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+void stdout_printf(const char* fmt, ...) {
+  char buf[2048];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  if (n < 0) return;
+  stdout_write(std::string_view(buf, std::min<size_t>(n, sizeof buf - 1)));
+}
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+// The terminal back end: ncursesw on /dev/tty, so a redirected standard
+// output stays clean. Cells are drawn as their code-page glyphs, never as raw
+// bytes, so no data file can send control sequences to the terminal.
+#define _XOPEN_SOURCE_EXTENDED 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+
+#include "platform/keymap.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+
+namespace {
+
+// DOS palette index (0..7) to curses colour: blue and red, cyan and brown swap.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// What the signal handlers need to put the terminal back, gathered at start.
+int g_tty_fd = -1;
+struct termios g_saved_termios;
+bool g_have_termios = false;
+char g_restore_seq[256];
+size_t g_restore_len = 0;
+struct sigaction g_old_actions[32];
+
+void restore_terminal_raw() {
+  if (g_tty_fd < 0) return;
+  if (g_restore_len) {
+    ssize_t r = write(g_tty_fd, g_restore_seq, g_restore_len);
+    (void)r;
+  }
+  if (g_have_termios) tcsetattr(g_tty_fd, TCSANOW, &g_saved_termios);
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal_raw();
+  // Hand the signal to whoever had it before (default action, or a sanitizer).
+  sigaction(sig, &g_old_actions[sig], nullptr);
+  raise(sig);
+}
+
+void append_cap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  size_t n = std::strlen(s);
+  if (g_restore_len + n >= sizeof g_restore_seq) return;
+  std::memcpy(g_restore_seq + g_restore_len, s, n);
+  g_restore_len += n;
+}
+
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend(FILE* tty, SCREEN* scr, bool mono) : tty_(tty), scr_(scr), mono_(mono) {
+    set_term(scr_);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(50);
+    scrollok(stdscr, FALSE);
+    idlok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    if (!has_colors()) mono_ = true;
+    if (!mono_) {
+      start_color();
+      bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
+      int fgs = bright_colours_ ? 16 : 8;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < fgs; ++fg) {
+          int pair = 1 + bg * fgs + fg;
+          if (pair >= COLOR_PAIRS) continue;
+          short cfg = kCursesColour[fg & 7] + ((fg & 8) ? 8 : 0);
+          init_pair(pair, cfg, kCursesColour[bg]);
+        }
+    }
+    curs_set(1);
+    invalidate();
+  }
+
+  void invalidate() {
+    for (auto& row : shown_)
+      for (auto& c : row) c = Cell{0, 0xFF};
+    clearok(curscr, TRUE);
+  }
+
+  bool big_enough() const { return LINES >= kRows && COLS >= kColumns; }
+
+  void show_notice() {
+    erase();
+    const char* text = "80 × 25: suurenna ikkunaa -- förstora fönstret -- enlarge the window";
+    int len = 68;
+    int x = COLS > len ? (COLS - len) / 2 : 0;
+    mvaddstr(LINES / 2, x, text);
+    refresh();
+    notice_shown_ = true;
+  }
+
+  void present() override {
+    if (!big_enough()) {
+      show_notice();
+      return;
+    }
+    if (notice_shown_) {
+      notice_shown_ = false;
+      erase();
+      invalidate();
+    }
+    for (int y = 1; y <= kRows; ++y)
+      for (int x = 1; x <= kColumns; ++x) {
+        Cell c = platform::cell(x, y);
+        if (shown_[y - 1][x - 1] == c) continue;
+        shown_[y - 1][x - 1] = c;
+        draw_cell(x, y, c);
+      }
+    int cx, cy;
+    cursor_position(cx, cy);
+    move(cy - 1, cx - 1);
+    refresh();
+  }
+
+  void draw_cell(int x, int y, Cell c) {
+    wchar_t wc[2] = {static_cast<wchar_t>(c.ch == 0 || c.ch == 0xFF ? L' ' : kCp437Glyph[c.ch]), 0};
+    attr_t a = A_NORMAL;
+    short pair = 0;
+    int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+    if (mono_) {
+      if (fg & 8) a |= A_BOLD;
+      if (bg != 0) a |= A_REVERSE;
+    } else {
+      int fgs = bright_colours_ ? 16 : 8;
+      int f = bright_colours_ ? fg : (fg & 7);
+      pair = static_cast<short>(1 + bg * fgs + f);
+      if (pair >= COLOR_PAIRS) pair = 0;
+      if (!bright_colours_ && (fg & 8)) a |= A_BOLD;
+    }
+    cchar_t cc;
+    setcchar(&cc, wc, a, pair, nullptr);
+    mvadd_wch(y - 1, x - 1, &cc);
+  }
+
+  // One raw event from curses; false on timeout.
+  bool get(wint_t& ch, bool& is_code, int timeout_ms) {
+    timeout(timeout_ms);
+    int r = get_wch(&ch);
+    if (r == ERR) return false;
+    is_code = r == KEY_CODE_YES;
+    return true;
+  }
+
+  std::optional<Key> next_key(bool wait) override {
+    for (;;) {
+      if (!pending_.empty()) {
+        Key k = pending_.front();
+        pending_.pop_front();
+        return k;
+      }
+      wint_t ch;
+      bool is_code;
+      if (!get(ch, is_code, wait ? -1 : 0)) {
+        if (!wait) return std::nullopt;
+        continue;
+      }
+      if (is_code && ch == KEY_RESIZE) {
+        present();
+        continue;
+      }
+      if (!big_enough()) continue;  // no keys while the notice stands
+      std::optional<Key> k;
+      if (is_code) {
+        k = key_from_curses_code(static_cast<int>(ch));
+      } else if (ch == 27) {
+        wint_t next;
+        bool next_code;
+        if (get(next, next_code, 30)) {
+          if (!next_code) k = key_after_escape(next);
+          if (!k) {
+            // Two separate keys: Esc now, the other one next.
+            std::optional<Key> second =
+                next_code ? key_from_curses_code(static_cast<int>(next)) : key_from_char(next);
+            if (second) pending_.push_back(*second);
+            k = Key{{27}};
+          }
+        } else {
+          k = Key{{27}};
+        }
+      } else {
+        k = key_from_char(static_cast<char32_t>(ch));
+      }
+      if (k) return k;
+    }
+  }
+
+  void beep(int, int) override { ::beep(); }
+
+  void pause(int ms) override {
+    struct timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+  }
+
+  Date today() override {
+    time_t t = time(nullptr);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  }
+
+  int64_t now_seconds() override { return static_cast<int64_t>(time(nullptr)); }
+
+  [[noreturn]] void finish(int status, const std::string& last_screen) override {
+    endwin();
+    restore_terminal_raw();
+    if (!last_screen.empty()) std::fputs(last_screen.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(status);
+  }
+
+ private:
+  FILE* tty_;
+  SCREEN* scr_;
+  bool mono_;
+  bool bright_colours_ = false;
+  bool notice_shown_ = false;
+  Cell shown_[kRows][kColumns];
+  std::deque<Key> pending_;
+};
+
+bool g_mono = false;
+
+}  // namespace
+
+void set_monochrome(bool mono) { g_mono = mono; }
+
+std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
+  std::setlocale(LC_ALL, "");
+  const char* cs = nl_langinfo(CODESET);
+  if (cs == nullptr || (std::strcmp(cs, "UTF-8") != 0 && std::strcmp(cs, "utf8") != 0))
+    std::setlocale(LC_ALL, "C.UTF-8");
+  FILE* tty = std::fopen("/dev/tty", "r+");
+  if (tty == nullptr) {
+    std::fputs("zelvarin: no terminal (/dev/tty cannot be opened)\n", stderr);
+    return nullptr;
+  }
+  g_tty_fd = fileno(tty);
+  g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
+  SCREEN* scr = newterm(nullptr, tty, tty);
+  if (scr == nullptr) {
+    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fclose(tty);
+    g_tty_fd = -1;
+    return nullptr;
+  }
+  g_restore_len = 0;
+  append_cap("sgr0");
+  append_cap("cnorm");
+  append_cap("rmkx");
+  append_cap("rmcup");
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(sig, &sa, &g_old_actions[sig]);
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono);
+}
+
+}  // namespace platform
