@@ -1,0 +1,75 @@
+# Helpers for end-to-end tests: the program runs in a detached tmux session of
+# 80 x 25 on its own socket; keys are sent with send-keys and the screen is
+# read with capture-pane.
+set -u
+
+E2E_SOCKET="zel-e2e-$$-$RANDOM"
+E2E_SESSION=t
+E2E_DIR=$(mktemp -d /tmp/zel-e2e.XXXXXX)
+E2E_FAILED=0
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server 2>/dev/null || true
+  chmod -R u+w "$E2E_DIR" 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# e2e_start DIR CMD...: runs CMD in DIR; after it ends the pane shows the exit
+# status and whether the terminal modes came back, and stays open.
+e2e_start() {
+  local dir=$1
+  shift
+  local cmd
+  printf -v cmd '%q ' "$@"
+  e2e_tmux kill-server 2>/dev/null || true
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "cd $(printf %q "$dir") && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen $cmd; echo \"EXIT=\$?\"; stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' | tr '\n' ' '; echo; sleep 600"
+  e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+e2e_send() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+
+# e2e_wait TEXT [SECONDS]: waits until TEXT is on the screen.
+e2e_wait() {
+  local text=$1 limit=${2:-10} i=0
+  while [ $i -lt $((limit * 10)) ]; do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "FAIL: '$text' did not appear within ${limit}s. Screen:" >&2
+  e2e_screen >&2
+  E2E_FAILED=1
+  return 1
+}
+
+# e2e_expect_row N TEXT: row N (trailing blanks removed) is exactly TEXT.
+e2e_expect_row() {
+  local got
+  got=$(e2e_row "$1")
+  if [ "$got" != "$2" ]; then
+    echo "FAIL: row $1 is '$got', expected '$2'" >&2
+    E2E_FAILED=1
+  fi
+}
+
+e2e_check() {
+  if ! eval "$1"; then
+    echo "FAIL: $2" >&2
+    E2E_FAILED=1
+  fi
+}
+
+e2e_finish() {
+  if [ "$E2E_FAILED" -ne 0 ]; then
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+  echo "1 passed, 0 failed"
+  exit 0
+}
