@@ -1,0 +1,122 @@
+// Questions, yes/no, line input, the wait for Enter and the reading modes.
+#include "console/prompts.h"
+
+#include <cstring>
+
+#include "console/layout.h"
+#include "support/harness.h"
+
+namespace {
+
+using testing_support::ProgramTest;
+
+class PromptsTest : public ProgramTest {};
+
+TEST_F(PromptsTest, ValitseEchoesAndReturnsTheIndex) {
+  struct Case {
+    const char* script;
+    const char* keys;
+    int index;
+    const char* echo;
+    int beeps;
+  } cases[] = {
+      {"{Enter} 1", "12\x1b", 0, "P: 1", 1},     // Enter without a default only beeps
+      {"x {Esc}", "12\x1b", 2, "P: ESC", 1},
+      {"^K", "JKMOSTVX\x0b", 8, "P: ^K", 0},
+      {"j", "JKMOSTVX\x0b", 0, "P: J", 0},       // letters in either case
+      {"{F1} {Down} 2", "12\x1b", 1, "P: 2", 2},  // function keys beep
+      {"{0x82}", "\x90\x1b", 0, "P: É", 0},
+  };
+  for (const auto& c : cases) {
+    auto& b = platform::install_headless(c.script);
+    ruutu = platform::Area();
+    EXPECT_EQ(valitse("P: ", c.keys), c.index) << c.script;
+    EXPECT_EQ(row(1), c.echo) << c.script;
+    EXPECT_EQ(b.beeps, c.beeps) << c.script;
+  }
+}
+
+TEST_F(PromptsTest, YesNoInSwedishWithDefault) {
+  kieli = 1;
+  struct Case {
+    const char* script;
+    int result;
+  } cases[] = {{"j", 0}, {"J", 0}, {"n", 1}, {"{Esc}", 2}, {"K {Up} N", 1}};
+  for (const auto& c : cases) {
+    platform::install_headless(c.script);
+    EXPECT_EQ(kyllaei("? "), c.result) << c.script;
+  }
+  platform::install_headless("{Enter}");
+  ruutu = platform::Area();
+  EXPECT_EQ(kyllaeioletus("Q ", 'N'), 1);
+  EXPECT_EQ(row(1), "Q N");
+}
+
+TEST_F(PromptsTest, DefaultShowsInGreenUntilAKeyIsAccepted) {
+  keys("x");
+  EXPECT_FALSE(until_script_ends([] { kysy("Q ", "AB", 'A'); }));
+  EXPECT_EQ(row(1), "Q A");
+  EXPECT_EQ(attr(3, 1), 0x02);
+  EXPECT_EQ(ruutu.wherex(), 3);
+}
+
+TEST_F(PromptsTest, LineInputCapacityBackspaceEscAndHelpMode) {
+  char buf[68];
+  buf[0] = 65;
+  std::string script;
+  for (int i = 0; i < 66; ++i) script += "a";
+  keys(script + " {Enter}");
+  EXPECT_EQ(std::strlen(luerivi(buf)), 65u);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(buf[0], 64);
+
+  platform::install_headless("{BS} a b < > c {BS} d {Enter}");
+  ruutu = platform::Area();
+  buf[0] = 10;
+  EXPECT_STREQ(luerivi(buf), "abd");
+  EXPECT_EQ(row(1), "abd");
+
+  platform::install_headless("a b {Esc}");
+  ruutu = platform::Area();
+  buf[0] = 10;
+  EXPECT_TRUE(on_esc(luerivi(buf)));
+  EXPECT_EQ(row(1), "abESC");
+  EXPECT_EQ(attr(3, 1), 0x0D);
+}
+
+TEST_F(PromptsTest, WaitForEnterDropsTypedAheadKeysAndShowsBar) {
+  keys("{ahead} {Enter} x {F1} {Enter}");
+  odotaenter();
+  EXPECT_EQ(row(25).substr(row(25).find_first_not_of(' ')), "Enter  Jatka");
+  EXPECT_EQ(backend().keys_left(), 0u);
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(PromptsTest, HelpReadingModeMovesOverTheBarRows) {
+  nappainohje(3);  // one row
+  keys("{Down} >");
+  ohjeluku();
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(PromptsTest, HelpReadingModeBeepsPastTheEnds) {
+  nappainohje(4);
+  auto& b = platform::install_headless("{Down} {Down} {Up} {Up} x");
+  ohjeluku();
+  EXPECT_EQ(b.beeps, 3);  // second Down, second Up, and x (not '>')
+  EXPECT_EQ(platform::current_area(), &ruutu);
+}
+
+TEST_F(PromptsTest, LineReadingModeEndsOutsideTheRange) {
+  ruutu.gotoxy(9, 4);
+  keys("{Down} a {Down} {Down}");
+  riviluku(4, 3, 3);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(ruutu.wherex(), 9);
+  EXPECT_EQ(ruutu.wherey(), 4);
+  auto& b = platform::install_headless("");
+  riviluku(4, 3, 1);  // nothing to move over: ends at once with the beep
+  EXPECT_EQ(b.beeps, 1);
+}
+
+}  // namespace
