@@ -61,7 +61,7 @@ void seal(const std::string& path, const std::string& utf8) {
 
 void ProgramTest::SetUp() {
   reset_program_state();
-  backend_ = &platform::install_headless();
+  platform::install_headless();
   program_dir_ = dir_.path() + "/prog";
   ::mkdir(program_dir_.c_str(), 0755);
   platform::set_program_dir(program_dir_);
@@ -74,6 +74,10 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
   platform::set_program_dir("");
   reset_program_state();
+}
+
+platform::HeadlessBackend& ProgramTest::backend() {
+  return dynamic_cast<platform::HeadlessBackend&>(platform::backend());
 }
 
 std::string ProgramTest::row(int y) {

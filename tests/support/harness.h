@@ -36,14 +36,15 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  void keys(const std::string& script) { backend_->add_keys(script); }
+  void keys(const std::string& script) { backend().add_keys(script); }
   // Row y (1..25) as UTF-8 with trailing blanks removed.
   static std::string row(int y);
   // The whole screen, one row per line, trailing blanks removed.
   static std::string screen();
   static uint8_t attr(int x, int y);
-  int beeps() const { return backend_->beeps; }
-  platform::HeadlessBackend& backend() { return *backend_; }
+  // The headless back end installed now (tests may install a fresh one).
+  static platform::HeadlessBackend& backend();
+  static int beeps() { return backend().beeps; }
   // Seals a fixture data file into the program's directory.
   void data_file(const std::string& name, const std::string& utf8);
   // Runs the whole program with the arguments; returns its exit status, or
@@ -63,7 +64,6 @@ class ProgramTest : public ::testing::Test {
 
   TempDir dir_;             // current directory: search place 1
   std::string program_dir_;  // search place 0
-  platform::HeadlessBackend* backend_ = nullptr;
   std::string last_screen_;
 };
 
