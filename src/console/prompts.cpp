@@ -121,7 +121,6 @@ void odotaenter() {
 }
 
 void ohjeluku() {
-  platform::Area* was = platform::current_area();
   ohjeruutu.gotoxy(1, 1);
   int i = 0;
   for (;;) {
@@ -141,7 +140,7 @@ void ohjeluku() {
       piip();
     }
   }
-  (was == &ohjeruutu ? ruutu : *was).activate();
+  ruutu.activate();  // the main area keeps its own cursor
 }
 
 void riviluku(int ylarivi, int sarake, int maara) {

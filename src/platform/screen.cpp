@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
 
@@ -226,6 +227,7 @@ void exit_program(int status, bool keep_message) {
     last = start == std::string::npos ? std::string() : last.substr(start);
   }
   backend().finish(status, last);
+  std::abort();  // a back end never returns from finish
 }
 
 void stdout_write(std::string_view cp437) {

@@ -62,6 +62,7 @@ void seal(const std::string& path, const std::string& utf8) {
 void ProgramTest::SetUp() {
   reset_program_state();
   platform::install_headless();
+  ruutu.activate();
   program_dir_ = dir_.path() + "/prog";
   ::mkdir(program_dir_.c_str(), 0755);
   platform::set_program_dir(program_dir_);
