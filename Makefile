@@ -3,6 +3,8 @@
 BUILD      ?= build
 TESTBUILD  ?= build-test
 BENCHBUILD ?= build-bench
+FUZZBUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 CTEST_ARGS ?=
@@ -10,8 +12,9 @@ CTEST_ARGS ?=
 BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
 TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
+FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
 
-.PHONY: all run test bench deps clean
+.PHONY: all run test bench fuzz deps clean
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -35,5 +38,12 @@ bench:
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	@for b in $(BENCHBUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+fuzz:
+	@tools/deps.sh $(FUZZ_PKGS)
+	@test -f $(FUZZBUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF -DZELVARIN_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	tools/run-fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD)
+
