@@ -1,5 +1,5 @@
 // Fuzz target set-up.
-#include "fuzz_support.h"
+#include "support.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
