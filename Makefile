@@ -8,13 +8,14 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 CTEST_ARGS ?=
+PREFIX     ?= /usr/local
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
 TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
 
-.PHONY: all run test bench fuzz deps clean
+.PHONY: all run test bench fuzz deps clean install uninstall deb
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -47,3 +48,17 @@ fuzz:
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD)
 
+# `make install` puts the program under $(PREFIX) (default /usr/local;
+# DESTDIR stages it); `make uninstall` removes what the last install listed.
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
+	@sed -n 's|/lib/zelvarin/[^/]*$$|/lib/zelvarin|p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$$d" 2>/dev/null || true; done
+
+# `make deb` builds the Debian package into $(BUILD)/packages.
+deb: all
+	@tools/deps.sh dpkg-dev
+	cd $(BUILD) && cpack -G DEB
