@@ -34,3 +34,9 @@ void tyhjennaosa(int16_t p);
 void kateissa(const char* nimi, int16_t l);
 
 extern platform::Area latausruutu;
+
+// The loading screen's column of the part being read (only while it shows):
+// the header above the group lines, one line per closed group, the totals.
+void latausotsake(int16_t m, int16_t w);
+void latausryhma(int16_t m, int16_t p, int16_t g);
+void latausyhteensa(int16_t m, int16_t p);

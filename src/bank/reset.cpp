@@ -1,7 +1,10 @@
 // Back to an empty bank (tests).
 #include <cstring>
 
+#include "bank/datafile.h"
+#include "bank/lines.h"
 #include "bank/modules.h"
+#include "bank/reader.h"
 
 void reset_bank_state() {
   for (int p = 0; p < kOsia; ++p) poistakysetiedot(static_cast<uint8_t>(p));
@@ -17,4 +20,7 @@ void reset_bank_state() {
   std::memset(ladattu, 0, sizeof ladattu);
   ladattukieli = -1;
   latausruutu = platform::Area();
+  reset_datafile_state();
+  reset_lines_state();
+  reset_reader_state();
 }

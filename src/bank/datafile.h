@@ -1,0 +1,27 @@
+// Access to the program's data files (statement banks, guides, reference
+// files): the search over the two places, the prompt for removable media,
+// buffered byte reading with the running check sum, and the official-file
+// test at the end marker. One data file is open at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern uint8_t ehdoton;          // a file that is not official ends the program
+extern std::string datanimi;     // the name as the caller gave it (messages)
+extern std::string polku;        // the path under which the file was opened
+extern uint16_t tarkistussumma;  // running sum of the bytes read
+
+// 0 when the file is open, -1 when it was not found or the user gave up.
+int16_t avaadata(const char* nimi, uint8_t ehdoton);
+// The next data byte ('$' arrives as 0x15), -1 at the end of the data.
+int luetavu();
+// One line of at most max characters into puskuri (NUL-terminated); the
+// length, or -1 when the data ended before the line began.
+int16_t luetiedostorivi(char* puskuri, int max);
+// The not-official report; returns only when ehdoton is 0.
+void eivirallinen();
+// Closes the data file if one is open.
+void suljedata();
+
+void reset_datafile_state();

@@ -1,0 +1,241 @@
+// Line builder: reads physical lines through the data-file reader, parses
+// heads, and re-wraps the flowing text of a head into logical lines.
+#include "bank/lines.h"
+
+#include <cstring>
+
+#include "bank/datafile.h"
+#include "bank/modules.h"
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+
+Odorivi odorivi = {350, 0, ' ', {}};
+Rivi rivi = {67, 0, ' ', {}};
+int16_t odoryhma = 0, odoref = 0, odokirjain = ' ';
+int16_t refryhma = 0, ref = 0, refkirjain = ' ';
+uint8_t otsaketila = 1;
+uint8_t paperiasu = 0;
+
+namespace {
+
+constexpr int kFyysinen = 350;
+
+const Teksti kYlipitka = {"Ylipitkä tekstirivi!"_c, "För lång textrad"_c};
+
+const char* const kLiitossanat[] = {
+    "ja"_c, "och"_c, "tai"_c, "eller"_c, "eli"_c, "heller"_c,
+    "että"_c, "som"_c, "eikä"_c, "tms"_c, "sekä"_c,
+};
+const char* const kVokaalit = "aeiouyäöåü"_c;
+
+bool valilyonti(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool numero(char c) { return c >= '0' && c <= '9'; }
+
+// Digits of the head being parsed, for checkpoint 11.
+char otsakenumerot[6];
+
+}  // namespace
+
+void tarkistuspiste(int piste) {
+  if (odoref <= 250 && ref <= 250) return;
+  platform::Area& a = *platform::current_area();
+  asetavari(14, 0);
+  a.printf("\a%d: odoref=%d; ref=%d\r\n", piste, odoref, ref);
+  if (piste == 11) a.printf("%s\r\n", otsakenumerot);
+  platform::read_key();
+  asetavari(7, 0);
+}
+
+char otsake(char* txt) {
+  char* s = txt;
+  while (valilyonti(*s)) ++s;
+  if (s != txt) std::memmove(txt, s, std::strlen(s) + 1);
+  s = txt;
+  for (int i = 0; i < 5; ++i)
+    if (!numero(s[i])) return ' ';
+  std::memcpy(otsakenumerot, s, 5);
+  otsakenumerot[5] = 0;
+  s += 5;
+  if (valilyonti(*s)) odokirjain = ' ';
+  else if (*s >= 'A' && *s <= 'Z') odokirjain = *s;
+  else return ' ';
+  ++s;
+  while (valilyonti(*s)) ++s;
+  char laji = *s;
+  if (std::strchr("+-!*%", laji) == nullptr || laji == 0) return ' ';
+  if (laji != '!') {
+    tarkistuspiste(10);
+    odoref = static_cast<int16_t>((txt[2] - '0') * 100 + (txt[3] - '0') * 10 + (txt[4] - '0'));
+    odoryhma = static_cast<int16_t>((txt[0] - '0') * 10 + (txt[1] - '0'));
+    tarkistuspiste(11);
+  }
+  ++s;
+  while (valilyonti(*s)) ++s;
+  std::memmove(txt, s, std::strlen(s) + 1);
+  return laji;
+}
+
+int lueodorivi() {
+  odorivi.len = 0;
+  odorivi.laji = ' ';
+  odorivi.txt[0] = 0;
+  int ylipitka = 0;
+  int c;
+  for (;;) {
+    c = luetavu();
+    if (c < 0 || c == 0x0A || c == 0x0C) break;
+    if (c == 0x0D) continue;
+    if (c == 0) {
+      if (nullvaroitus) {
+        odorivi.txt[odorivi.len] = 0;
+        platform::stdout_printf("%s%s\r\n", "NULL tekstissä: "_c, odorivi.txt);
+      }
+      continue;
+    }
+    if (odorivi.len < kFyysinen) {
+      odorivi.txt[odorivi.len++] = static_cast<char>(c);
+      continue;
+    }
+    ylipitka = 1;
+    odorivi.txt[odorivi.len] = 0;
+    platform::Area& a = *platform::current_area();
+    a.printf("odorivi='%s'\r\nmaxlen=%d\r\n", odorivi.txt, kFyysinen);
+    if (platform::read_key() == '*') platform::exit_program(3);
+  }
+  while (odorivi.len > 0 && (odorivi.txt[odorivi.len - 1] == ' ' || odorivi.txt[odorivi.len - 1] == '\t'))
+    --odorivi.len;
+  odorivi.txt[odorivi.len] = 0;
+
+  if (odorivi.len > 0) {
+    if (otsaketila || (odorivi.len >= 5 && std::memcmp(odorivi.txt + 2, "001", 3) == 0)) {
+      odorivi.laji = static_cast<uint8_t>(otsake(odorivi.txt));
+      odorivi.len = static_cast<int16_t>(std::strlen(odorivi.txt));
+    }
+    return ylipitka;
+  }
+  if (c == 0x0A) otsaketila = 1;
+  else if (c == 0x0C) otsaketila = 0;
+  else {
+    odorivi.laji = 0xFF;
+    return -1;
+  }
+  return ylipitka;
+}
+
+int liitos(const char* a, const char* b) {
+  size_t n = std::strlen(a);
+  if (n == 0) return 1;
+  if (a[n - 1] != '-') return 0;
+  if (n < 3) return 1;
+  for (const char* sana : kLiitossanat)
+    if (std::strncmp(b, sana, std::strlen(sana)) == 0) return 0;
+  char d = a[n - 2];
+  if (d == '-') return 0;
+  if ((d >= 'A' && d <= 'Z') || numero(d)) return 1;
+  if (b[0] == d && std::strchr(kVokaalit, d) != nullptr) return 1;
+  return 2;
+}
+
+void liita(Rivi* r, Odorivi* o, int16_t m) {
+  if (r->txt[0] == 0 && o->txt[0] == 0) {
+    r->laji = -1;
+    return;
+  }
+  int w = r->maxlen;
+  if (r->len == 0) {
+    tarkistuspiste(0);
+    r->laji = o->laji;
+    refryhma = odoryhma;
+    ref = odoref;
+    refkirjain = odokirjain;
+    tarkistuspiste(1);
+  }
+  bool osat = m >= 0 && m < kModuleja && osavaittamia[m];
+  if ((paperiasu && r->laji == '%') || (r->laji != ' ' && r->laji != -1 && !osat)) w -= 8;
+
+  int j = liitos(r->txt, o->txt);
+  if (j == 0 && r->len < w) {
+    r->txt[r->len++] = ' ';
+    r->txt[r->len] = 0;
+  }
+  int tila = w - r->len;
+  int n;
+  if (o->len <= tila) {
+    n = o->len;
+  } else {
+    n = tila;
+    while (n > 0 && o->txt[n] != ' ') --n;
+    // A word wider than a whole line is broken at the width, so that
+    // every text is read to its end.
+    if (n == 0 && r->len == 0) n = tila;
+  }
+  if (n <= 0) return;
+
+  int hyphen = r->len - 1;  // the hyphen that ends r before this append
+  std::memcpy(r->txt + r->len, o->txt, static_cast<size_t>(n));
+  r->len = static_cast<int16_t>(r->len + n);
+  r->txt[r->len] = 0;
+  int rest = n;
+  if (o->txt[rest] == ' ') ++rest;
+  std::memmove(o->txt, o->txt + rest, std::strlen(o->txt + rest) + 1);
+  o->len = static_cast<int16_t>(std::strlen(o->txt));
+  o->laji = ' ';
+
+  if (j == 2) {
+    std::memmove(r->txt + hyphen, r->txt + hyphen + 1, static_cast<size_t>(r->len - hyphen));
+    --r->len;
+  }
+  int pituus = static_cast<int>(std::strlen(r->txt));
+  if (pituus != r->len) {
+    platform::current_area()->printf("strlen(rivi->txt)=%d; rivi->len=%d\r\n", pituus, r->len);
+    if (platform::read_key() == '*') platform::exit_program(0);
+  }
+}
+
+int16_t seuraavarivi(Rivi* r, int16_t m) {
+  r->laji = ' ';
+  r->len = 0;
+  r->txt[0] = 0;
+  if (odorivi.len > 0) liita(r, &odorivi, m);
+  bool ylipitka = false;
+  while (odorivi.len == 0) {
+    int tulos = lueodorivi();
+    if (tulos < 0) break;
+    if (tulos == 1) ylipitka = true;
+    if (r->len > 0 && odorivi.laji != ' ') break;
+    liita(r, &odorivi, m);
+    if (tulos == 1) {
+      platform::Area& a = *platform::current_area();
+      a.printf("\r\n%s\r\n", kYlipitka());
+      a.clreol();
+      if (platform::read_key() == '*') platform::exit_program(3);
+    }
+  }
+  if (r->len == 0 && odorivi.len == 0) return -1;
+  if (ylipitka)
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) platform::pause_ms(50);
+      piip();
+    }
+  while (r->len > 0 && (r->txt[r->len - 1] == ' ' || r->txt[r->len - 1] == '\t')) --r->len;
+  r->txt[r->len] = 0;
+  return r->len;
+}
+
+void tyhjennaodorivi() {
+  odorivi.txt[0] = 0;
+  odorivi.len = 0;
+  odorivi.laji = ' ';
+}
+
+void reset_lines_state() {
+  odorivi = {350, 0, ' ', {}};
+  rivi = {67, 0, ' ', {}};
+  odoryhma = odoref = 0;
+  odokirjain = ' ';
+  refryhma = ref = 0;
+  refkirjain = ' ';
+  otsaketila = 1;
+  paperiasu = 0;
+}

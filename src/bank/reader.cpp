@@ -1,0 +1,302 @@
+// Statement-file reader: heads open entries, add nodes and carry texts; the
+// groups are numbered in file order and counted for the exam composition.
+#include "bank/reader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bank/datafile.h"
+#include "bank/lines.h"
+#include "bank/modules.h"
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+
+namespace {
+
+const Teksti kHylatty = {"Seloste hylätty!"_c, "Redogörelsen övergiven"_c};
+const Teksti kKeskeytetty = {"Väittämien luku keskeytetty!"_c, "Läsning av påståendena avbruten"_c};
+const Teksti kVirheita = {"Tiedostossa virheitä"_c, "Fel i filen"_c};
+const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+
+uint8_t virheotsake = 0;  // the first file error of the run marks the screen
+
+// Reading state of one file.
+struct Lukija {
+  int16_t m, p;
+  const char* nimi;
+  uint8_t* virhe;
+  char edlaji;
+  char txtbuf[kTxtbuf];
+  char* kohta;
+  int16_t edellinen;
+  int rivimaara;
+  int16_t avoinryhma;
+  bool ylivuoto;       // the open group has no room in the group table
+  bool tekstiylitys;   // the current text was already cut and reported
+  int16_t tekstiryhma, tekstiref;  // head of the gathered text
+};
+Lukija lk;
+
+platform::Area& konsoli() { return *platform::current_area(); }
+
+bool avaa_kyse(int16_t m, char laji) {
+  return osavaittamia[m] ? laji == '%' : (laji == '+' || laji == '-');
+}
+
+Kyse* viimeisin() { return nkyseptr > 0 ? kyseptr[nkyseptr - 1] : nullptr; }
+
+void virhe(int16_t ryhma, int16_t numero, const char* viesti) {
+  tiedostovirhe(lk.nimi, ryhma, numero, viesti);
+  *lk.virhe = 1;
+}
+
+// Appends to txtbuf; a text that does not fit is cut and reported once.
+void lisaa(const char* s, size_t n) {
+  size_t tila = static_cast<size_t>(lk.txtbuf + kTxtbuf - 1 - lk.kohta);
+  if (n > tila) {
+    n = tila;
+    if (!lk.tekstiylitys) {
+      lk.tekstiylitys = true;
+      virhe(lk.tekstiryhma, lk.tekstiref, "teksti liian pitkä"_c);
+    }
+  }
+  std::memcpy(lk.kohta, s, n);
+  lk.kohta += n;
+  *lk.kohta = 0;
+}
+
+void tallenna() {
+  lk.rivimaara += txtmuistiin(lk.p, viimeisin(), lk.edlaji, &lk.kohta, lk.txtbuf);
+}
+
+// Closes the open group and opens the group of the current head.
+void suljeryhma() {
+  int16_t p = lk.p;
+  if (lk.avoinryhma != -1 && !lk.ylivuoto) {
+    int g = nryhmat[p];
+    ryhmat[p][g].numero = lk.avoinryhma;
+    latausryhma(lk.m, p, static_cast<int16_t>(g));
+    ++nryhmat[p];
+    if (nryhmat[p] < kRyhmia) ryhmakyset[p][nryhmat[p]] = ryhmalisat[p][nryhmat[p]] = 0;
+  }
+  bool uusi = lk.avoinryhma != refryhma;
+  lk.avoinryhma = refryhma;
+  lk.ylivuoto = nryhmat[p] >= kRyhmia;
+  if (lk.ylivuoto && uusi) virhe(refryhma, ref, "liikaa väiteryhmiä"_c);
+}
+
+}  // namespace
+
+void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* viesti) {
+  tarkistuspiste(20);
+  platform::Area& a = konsoli();
+  if (!virheotsake) {
+    virheotsake = 1;
+    uint8_t vanha = a.attr();
+    int x = a.wherex(), y = a.wherey();
+    a.gotoxy(1, y);
+    asetavari(13, 0);
+    a.put('*');
+    platform::Area ylin;
+    ylin.window(1, 1, platform::kColumns, 1);
+    ylin.textattr(a.attr());
+    ylin.clreol();
+    ylin.write(kVirheita());
+    a.gotoxy(x, y);
+    a.textattr(vanha);
+    asetavari(7, 0);
+  }
+  platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
+  platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
+  if (platform::read_key() == '*') platform::exit_program(0);
+  a.activate();
+}
+
+int keskeytys() {
+  if (!platform::key_waiting()) return 0;
+  int key = platform::read_key();
+  if (key == kEsc) {
+    piip();
+    konsoli().printf("\r\n%s\r\n", kKeskeytetty());
+    platform::pause_ms(2000);
+    return 1;
+  }
+  while (platform::key_waiting()) platform::read_key();
+  return 0;
+}
+
+int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
+  **kohta = 0;
+  int tulos = 0;
+  bool tyhja = txtbuf[0] == 0;
+  auto korvaa = [&](char*& kohde, int koodi) {
+    std::free(kohde);
+    kohde = kopioi(txtbuf, koodi);
+  };
+  // A sixteenth group has no record: its titles are never gathered.
+  char** otsikko = nryhmat[p] < kRyhmia ? &ryhmat[p][nryhmat[p]].otsikko : nullptr;
+  if (e == nullptr) {
+    if (laji == '*' && !tyhja && otsikko) korvaa(*otsikko, 5);
+  } else {
+    switch (laji) {
+      case '!':
+        if (!tyhja) korvaa(e->seloste, 4);
+        break;
+      case '%':
+        if (!tyhja) korvaa(e->teksti, 2), tulos = 1;
+        break;
+      case '+':
+      case '-':
+        if (!tyhja) korvaa(viimeinen(e)->teksti, 3), tulos = 1;
+        break;
+      case '*':
+        if (!tyhja) {
+          if (otsikko) korvaa(*otsikko, 5);
+        } else {
+          konsoli().write("in txtmuistiin(): edlaji=='*'; *txtbuf==0;\r\n");
+          if (platform::read_key() == '*') platform::exit_program(0);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  txtbuf[0] = 0;
+  *kohta = txtbuf;
+  return tulos;
+}
+
+void kysepohja(int16_t m, int16_t p, char* edlaji) {
+  char laji = static_cast<char>(rivi.laji);
+  if (avaa_kyse(m, laji)) lisaakyse(static_cast<uint8_t>(p), static_cast<uint8_t>(nryhmat[p]), ref);
+  else if (Kyse* e = viimeisin()) lisaavaite(e);
+  if (Kyse* e = viimeisin()) {
+    Vaite* t = viimeinen(e);
+    if (!osavaittamia[m]) t->vastaus = laji;
+    if (refkirjain != ' ') {
+      t->kirjain = static_cast<uint8_t>(refkirjain);
+      t->vastaus = laji;
+      ++e->kirjain;
+    }
+  }
+  *edlaji = laji;
+}
+
+int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t show, int16_t,
+                 int16_t w) {
+  lk.m = m;
+  lk.p = p;
+  lk.nimi = tiedostonimet[m][p][l];
+  lk.virhe = virhelippu;
+  lk.edlaji = ' ';
+  lk.txtbuf[0] = 0;
+  lk.kohta = lk.txtbuf;
+  lk.edellinen = -1;
+  lk.rivimaara = 0;
+  lk.avoinryhma = -1;
+  lk.ylivuoto = false;
+  lk.tekstiylitys = false;
+  lk.tekstiryhma = lk.tekstiref = 0;
+  if (show) latausotsake(m, w);
+
+  while (seuraavarivi(&rivi, m) != -1) {
+    if (keskeytys()) {
+      suljedata();
+      return 0;
+    }
+    tarkistuspiste(2);
+    Kyse* e = viimeisin();
+    Vaite* n = viimeinen(e);
+    char laji = static_cast<char>(rivi.laji);
+    if (rivi.laji == ' ' || rivi.laji == -1) {
+      ++lk.rivimaara;
+      if (lk.edlaji != ' ') {
+        lisaa("\r\n", 2);
+        lisaa(rivi.txt, static_cast<size_t>(rivi.len));
+      }
+      continue;
+    }
+
+    bool hylatty = false;
+    switch (laji) {
+      case '!':
+        if (lk.edlaji == '+' || lk.edlaji == '-') {
+          tallenna();
+        } else {
+          if (!lk.ylivuoto) konsoli().printf("%s\r\n", kHylatty());
+          hylatty = true;
+        }
+        break;
+      case '%':
+      case '+':
+      case '-':
+        tallenna();
+        if (refryhma != lk.avoinryhma) {
+          suljeryhma();
+          lk.edellinen = -1;
+        }
+        tarkistuspiste(3);
+        if (lk.ylivuoto) {
+          hylatty = true;
+        } else if (avaa_kyse(m, laji)) {
+          if (e && osavaittamia[m] && e->kirjain < 4) {
+            int16_t g = e->osa == p && e->ryhma == nryhmat[p] ? lk.avoinryhma
+                                                              : ryhmat[e->osa][e->ryhma].numero;
+            char viesti[] = "puuttuu % vaihtoehtoa";
+            *std::strchr(viesti, '%') = static_cast<char>('0' + 4 - e->kirjain);
+            virhe(g, e->numero, viesti);
+          }
+          ++ryhmakyset[p][nryhmat[p]];
+          if (ref < lk.edellinen) virhe(refryhma, ref, "järjestys"_c);
+          lk.edellinen = ref;
+        } else {
+          ++ryhmalisat[p][nryhmat[p]];
+          if (ref != lk.edellinen) virhe(refryhma, ref, "järjestys"_c);
+        }
+        break;
+      case '*':
+        tallenna();
+        if (refryhma != lk.avoinryhma && e) {
+          suljeryhma();
+          if (!lk.ylivuoto) {
+            std::free(ryhmat[p][nryhmat[p]].otsikko);
+            ryhmat[p][nryhmat[p]].otsikko = nullptr;
+          }
+        }
+        if (lk.ylivuoto) hylatty = true;
+        lk.edellinen = -1;
+        break;
+      default:
+        break;
+    }
+    if (hylatty) {
+      // Nothing of a refused head is stored, up to the next head.
+      lk.edlaji = ' ';
+    } else {
+      kysepohja(m, p, &lk.edlaji);
+      tarkistuspiste(4);
+    }
+
+    lk.txtbuf[0] = 0;
+    lk.kohta = lk.txtbuf;
+    lk.tekstiylitys = false;
+    lk.tekstiryhma = refryhma;
+    lk.tekstiref = ref;
+    if (n && n->rivit == 0) n->rivit = static_cast<uint8_t>(lk.rivimaara);
+    lk.rivimaara = 0;
+    if (lk.edlaji != ' ') lisaa(rivi.txt, static_cast<size_t>(rivi.len));
+  }
+
+  tallenna();
+  if (Kyse* e = viimeisin()) viimeinen(e)->rivit = static_cast<uint8_t>(lk.rivimaara);
+  suljeryhma();
+  if (show) latausyhteensa(m, p);
+  ladattu[p] = 1;
+  return 1;
+}
+
+void reset_reader_state() {
+  virheotsake = 0;
+  lk = Lukija{};
+}
