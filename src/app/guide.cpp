@@ -1,6 +1,128 @@
-// Placeholder guide viewer.
+// The guide viewer: the guide file of the interface language read once into
+// at most four pages of at most 24 lines, shown page by page.
 #include "app/guide.h"
 
+#include <cstring>
+
+#include "bank/datafile.h"
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+
 int16_t ohjeenkieli = -1;
-int16_t lueohje() { return -1; }
-void opastus() {}
+
+namespace {
+
+constexpr int kRivinpituus = 80;
+constexpr int kTekstiraja = 2128;
+constexpr int kSivurivit = 24;
+constexpr int kSivuja = 4;
+
+struct Ohjesivu {
+  const char* alku;
+  int16_t rivit;
+};
+
+char ohjeteksti[kTekstiraja + kRivinpituus + 1];
+Ohjesivu ohjesivut[kSivuja];
+int16_t nohjesivut = 0;
+
+const char* const ohjenimet[2] = {"RAOPAS", "RAGUIDE"};
+const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
+const Teksti hanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
+const Teksti hanki2 = {"", "Morvelia!\r\n"};
+
+constexpr int kPgDn = 81, kPgUp = 73, kF8 = 66, kF7 = 65, kHome = 71, kF3 = 61, kEnterScan = 28;
+
+}  // namespace
+
+int16_t lueohje() {
+  if (ohjeenkieli == kieli) return ohjeenkieli;
+  nohjesivut = 0;
+  int16_t sivu = 0;
+  ohjesivut[0] = {ohjeteksti, 0};
+  if (avaadata(ohjenimet[kieli == 1], 1) != 0) {
+    // The pages are gone already, so no language may claim them.
+    ohjeenkieli = -1;
+    return -1;
+  }
+  ohjeenkieli = kieli;
+  int kohta = 0;
+  while (kohta < kTekstiraja) {
+    char* rivi = ohjeteksti + kohta;
+    int16_t n = luetiedostorivi(rivi, kRivinpituus);
+    if (n < 0) break;
+    const bool tahti = rivi[0] == '*';
+    if (tahti || ohjesivut[sivu].rivit == kSivurivit) {
+      // A guide longer than the page table ends with its fourth page.
+      if (sivu + 1 == kSivuja) break;
+      ohjesivut[++sivu] = {rivi, 0};
+    }
+    if ((tahti || n == 0) && ohjesivut[sivu].rivit == 0) {
+      ohjesivut[sivu].alku = rivi;  // the next line goes to the same place
+      continue;
+    }
+    ++ohjesivut[sivu].rivit;
+    kohta += n + 1;
+  }
+  suljedata();
+  nohjesivut = static_cast<int16_t>(sivu + (ohjesivut[sivu].rivit > 0 ? 1 : 0));
+  return ohjeenkieli;
+}
+
+void opastus() {
+  ruutu.clrscr();
+  if (lueohje() < 0) {
+    asetavari(13, 0);
+    ruutu.write(puuttuu());
+    ruutu.put('\n');
+    ruutu.write(hanki1());
+    ruutu.write(hanki2());
+    ruutu.put('\n');
+    asetavari(7, 0);
+    odotaenter();
+    nappainohje(-1);
+    return;
+  }
+  // A guide without a line still shows its one empty page.
+  const int16_t sivuja = nohjesivut > 0 ? nohjesivut : 1;
+  int16_t sivu = 0;
+  for (;;) {
+    ruutu.clrscr();
+    const bool viimeinen = sivu == sivuja - 1;
+    nappainohje(sivu == 0 ? (viimeinen ? 11 : 12) : (viimeinen ? 14 : 13));
+    const Ohjesivu& s = ohjesivut[sivu];
+    const char* p = s.alku;
+    for (int16_t r = 0; r < s.rivit && r < kSivurivit; ++r) {
+      ruutu.write(p);
+      if (r + 1 < kSivurivit) ruutu.put('\n');
+      p += std::strlen(p) + 1;
+    }
+    int k = platform::read_key();
+    if (k == kEnter) continue;
+    if (k == kEsc) return;
+    if (k != 0) {
+      piip();
+      continue;
+    }
+    switch (platform::read_key()) {
+      case kPgDn:
+      case kF8:
+        if (!viimeinen) ++sivu;
+        break;
+      case kPgUp:
+      case kF7:
+        if (sivu > 0) --sivu;
+        break;
+      case kHome: sivu = 0; break;
+      case kF3: return;
+      case kEnterScan: break;
+      default: piip();
+    }
+  }
+}
+
+void reset_guide_state() {
+  ohjeenkieli = -1;
+  nohjesivut = 0;
+}

@@ -6,3 +6,4 @@
 extern int16_t ohjeenkieli;  // language of the guide in memory, -1 none
 int16_t lueohje();
 void opastus();
+void reset_guide_state();

@@ -5,11 +5,13 @@
 #include "composition/exam_list.h"
 #include "console/layout.h"
 #include "console/state.h"
+#include "documents/series.h"
 
 void reset_program_state() {
   reset_console_state();
   reset_layout_state();
   reset_bank_state();
   reset_composition_state();
-  ohjeenkieli = -1;
+  reset_guide_state();
+  reset_documents_state();
 }

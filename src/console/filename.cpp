@@ -1,0 +1,99 @@
+// File-name entry on the main area.
+#include "console/filename.h"
+
+#include <cstring>
+
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+
+namespace {
+
+const Teksti nimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
+const Teksti kelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
+const Teksti loytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
+const Teksti paalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
+
+struct Laitenimi {
+  const char* nimi;
+  int16_t laji;
+};
+constexpr Laitenimi laitteet[] = {
+    {"LPT1", kPortti}, {"LPT2", kPortti}, {"COM1", kPortti}, {"COM2", kPortti},
+    {"COM3", kPortti}, {"PRN", kKirjoitin}, {"CON", kNaytto},
+};
+constexpr const char* kielletyt[] = {"EXE", "COM", "BAT"};
+
+}  // namespace
+
+int16_t nimenlaji(const char* nimi) {
+  if (std::strchr(nimi, '?') != nullptr || std::strchr(nimi, '*') != nullptr) return -1;
+  const char* piste = std::strchr(nimi, '.');
+  if (piste == nullptr) {
+    for (const Laitenimi& l : laitteet)
+      if (std::strcmp(nimi, l.nimi) == 0) return l.laji;
+    return kTiedosto;
+  }
+  const char* tarkenne = piste + 1;
+  if (std::strchr(tarkenne, '.') != nullptr || std::strlen(tarkenne) > 3) return -1;
+  for (const char* k : kielletyt)
+    if (std::strcmp(tarkenne, k) == 0) return -1;
+  return kTiedosto;
+}
+
+int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
+                     char* oletus) {
+  char puskuri[kNimipituus + 3];
+  for (;;) {
+    ruutu.write(nimeapaa());
+    ruutu.put(' ');
+    ruutu.write(mika);
+    ruutu.write(mika2);
+    ruutu.write(": ");
+    int x = ruutu.wherex(), y = ruutu.wherey();
+    bool tarjolla = oletus != nullptr && std::strlen(oletus) >= 2;
+    if (tarjolla) {
+      asetavari(2, 0);
+      ruutu.write(oletus);
+      ruutu.gotoxy(x, y);
+      asetavari(7, 0);
+    }
+    puskuri[0] = kNimipituus;
+    char* teksti = luerivi(puskuri);
+    ruutu.put('\n');
+    if (teksti[0] == 0 && tarjolla) {
+      std::strcpy(tulos, oletus);
+      return kTiedosto;
+    }
+    if (tarjolla) oletus[1] = 0;
+    if (teksti[0] == 0 || on_esc(teksti)) return kEsc;
+    for (char* p = teksti; *p; ++p)
+      if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
+
+    int16_t laji = nimenlaji(teksti);
+    if (laji < 0) {
+      piip();
+      ruutu.write(kelvoton());
+      ruutu.put('\n');
+      continue;
+    }
+    bool hyvaksytty;
+    if (!kirjoitus) {
+      hyvaksytty = laji == kTiedosto;
+    } else if (laji != kTiedosto) {
+      hyvaksytty = true;
+    } else if (auto polku = platform::find_file("", teksti)) {
+      ruutu.write(loytyy());
+      ruutu.put(' ');
+      hyvaksytty = kyllaeioletus(paalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
+      if (hyvaksytty) platform::clear_readonly(*polku);
+    } else {
+      hyvaksytty = true;
+    }
+    if (hyvaksytty) {
+      std::strcpy(tulos, teksti);
+      return laji;
+    }
+    piip();
+  }
+}

@@ -1,0 +1,22 @@
+// File-name entry: what the file holds, a default offered in green, device
+// names, refused names and the overwrite question for files to be written.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kNimipituus = 65;  // longest name a user can type
+
+// Kinds of destination a name denotes.
+inline constexpr int16_t kTiedosto = 0;
+inline constexpr int16_t kPortti = 1;
+inline constexpr int16_t kKirjoitin = 2;
+inline constexpr int16_t kNaytto = 3;
+
+// Returns the kind (0 file, 1 port, 2 PRN, 3 CON) or 27 for a cancel; the
+// accepted name, upper-cased, goes to tulos (room for 66 bytes). A refused
+// name withdraws the default: its second character becomes NUL.
+int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
+                     char* oletus);
+
+// The kind of an upper-cased name, or -1 when the name is invalid.
+int16_t nimenlaji(const char* nimi);

@@ -1,0 +1,66 @@
+// The one way out for documents: choosing and opening the destination, the
+// formatted write with its deferred line ends and tabs and the end marker,
+// and the optional translation of code page 437 into ISO 8859-1.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "console/state.h"
+#include "platform/devices.h"
+
+// An open document. Failures of writing or closing are remembered until the
+// next open, so a writer that must not lose its text can ask afterwards.
+class Tuloste {
+ public:
+  bool avaa(std::unique_ptr<platform::Sink> kohde, int16_t laji, const char* nimi);
+  bool auki() const { return kohde_ != nullptr; }
+  void kirjoita(const char* tavut, size_t n);
+  // Closes; false when something failed. A failed printer or port says so.
+  bool sulje();
+  bool epaonnistui() const { return virhe_; }
+  int16_t laji() const { return laji_; }
+
+ private:
+  std::unique_ptr<platform::Sink> kohde_;
+  int16_t laji_ = -1;
+  std::string nimi_;
+  bool virhe_ = false;
+};
+
+extern Tuloste tuloste;                // the document being printed
+extern char tiedostopuskuri[66];       // name of the current destination
+extern int16_t odottavatrivit;         // pending line ends
+extern int16_t odottavatsarkaimet;     // pending tabs
+
+inline constexpr unsigned char kLoppumerkki = 255;  // ends a document
+inline constexpr int kTyopuskuri = 2048;
+
+struct Pvm {
+  int16_t vuosi;
+  uint8_t kuukausi;
+  uint8_t paiva;
+};
+void tanaan(Pvm& pvm);
+
+unsigned char tulostinmerkki(unsigned char merkki);
+char* tulostinteksti(char* kohde, const char* lahde);
+// Line ends and tabs are held back until something printable follows them.
+void tulosta(Tuloste* tiedosto, const char* muoto, ...) __attribute__((format(printf, 2, 3)));
+// The plain formatted write: bytes as they are, nothing deferred.
+void tulostasuoraan(Tuloste* tiedosto, const char* muoto, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Opens a destination named by the user; kind (0..3) or -1.
+int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi,
+                    char* oletus);
+// Mode 2: the printer without a question; 1: the question with the examiner
+// hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
+int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);
+// Opens the printer device of laitenimi; kind 2 or -1.
+int16_t avaakirjoitin(Tuloste& ulos);
+
+extern const Teksti avausvirhe;  // " ei aukea"
+
+void reset_output_state();

@@ -1,0 +1,249 @@
+// Paper documents. Pages are never split inside a block: a page may run a
+// few lines past its length, as the counting pass expects.
+#include "documents/papers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bank/modules.h"
+#include "bank/records.h"
+#include "composition/exam_list.h"
+#include "documents/print_layout.h"
+#include "documents/statement_text.h"
+
+int16_t sivupituus = 59;
+
+namespace {
+
+const Teksti radioamatooritutkinto = {"Radioamatööritutkinto"_c, "Radioamatörexam"_c};
+const Teksti modulinimet[kModuleja] = {
+    {"K-moduli", "K-modul"}, {"T1-moduli", "T1-modul"}, {"T2-moduli", "T2-modul"}};
+const Teksti nimet = {"Suku- ja etunimet", "Släkt- och förnamn"_c};
+const Teksti paikkakunta = {"Tutkintopaikkakunta", "Examensort"};
+const Teksti sivuteksti = {"sivu", "sida"};
+const Teksti vaiteryhma = {"Väiteryhmä"_c, "Påståendegrupp"_c};
+const Teksti tiedostot = {"Tiedostot", "Data"};
+const Teksti ohjelma = {"Ohjelma", "Program"};
+const Teksti valvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_c};
+const Teksti tutkittavateksti = {"Tutkittavan nimi", "Examinandens namn"};
+const Teksti tulosteksti = {"Tulos", "Resultat"};
+constexpr const char* kVersio = "1.05";
+
+// A text through the printer translation, for the plain writes.
+std::string muunna(const char* teksti) {
+  std::string out(std::strlen(teksti), '\0');
+  tulostinteksti(out.data(), teksti);
+  return out;
+}
+
+bool samaryhma(const Kyse* a, const Kyse* b) { return a->osa == b->osa && a->ryhma == b->ryhma; }
+
+// The record that holds the answer of an entry.
+const Vaite* vastaaja(const Tenttirivi& e) {
+  if (on_alavaite(e)) return etsikirjain(kyse_of(e), e.kirjain);
+  return kyse_of(e);
+}
+
+bool vastattava(const Tenttirivi& e) {
+  const Vaite* v = vastaaja(e);
+  return v != nullptr && (v->vastaus == '+' || v->vastaus == '-');
+}
+
+struct Jakso {
+  int16_t alku, loppu;  // entries [alku, loppu) of one part
+  int16_t osa;
+};
+
+std::vector<Jakso> jaksot() {
+  std::vector<Jakso> out;
+  for (int16_t i = 0; i < ntenttilista; ++i) {
+    int16_t osa = kyse_of(tenttilista[i])->osa;
+    if (out.empty() || out.back().osa != osa) out.push_back({i, i, osa});
+    out.back().loppu = static_cast<int16_t>(i + 1);
+  }
+  return out;
+}
+
+void viiterivi(Tuloste* f, const Tenttirivi& e) {
+  tulostasuoraan(f, "%s", viitenumero(e.kyse));
+  if (on_alavaite(e)) tulostasuoraan(f, "%c", e.kirjain);
+}
+
+}  // namespace
+
+void osarivi(Tuloste* f, int16_t osa) {
+  const char* nimi = tiedostonimet[moduli][osa][tekstikieli == 1];
+  tulostasuoraan(f, "%s %s\r\n", muunna(nimi).c_str(), muunna(versiorivi[osa]).c_str());
+}
+
+int16_t ryhmankorkeus(int16_t i) {
+  const Kyse* alku = kyse_of(tenttilista[i]);
+  int16_t summa = 0;
+  for (int16_t j = i; j < ntenttilista && samaryhma(kyse_of(tenttilista[j]), alku); ++j) {
+    const Tenttirivi& e = tenttilista[j];
+    if (on_alavaite(e)) {
+      const Vaite* v = vastaaja(e);
+      summa = static_cast<int16_t>(summa + (v != nullptr ? v->rivit : 0));
+    } else if (alavaitteet()) {
+      summa = static_cast<int16_t>(summa + 2 + kyse_of(e)->rivit);
+    } else {
+      summa = static_cast<int16_t>(summa + 1 + kyse_of(e)->rivit);
+    }
+  }
+  return static_cast<int16_t>(summa + 2);
+}
+
+int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
+  if (sivu != 1) tulostasuoraan(f, "\r\n\f");
+  char rivi1[160];
+  int n = std::snprintf(rivi1, sizeof rivi1, "%s%s %s", kEtuliite, radioamatooritutkinto[tekstikieli],
+                        tutkintoviite);
+  int leveys = sivuja > 0 ? 69 : 72;
+  std::string r(rivi1, static_cast<size_t>(n));
+  if (static_cast<int>(r.size()) < leveys) r.append(static_cast<size_t>(leveys) - r.size(), ' ');
+  char sivunumero[32];
+  if (sivuja > 0) std::snprintf(sivunumero, sizeof sivunumero, "%s %d(%d)", sivuteksti[tekstikieli], sivu, sivuja);
+  else std::snprintf(sivunumero, sizeof sivunumero, "%s %d", sivuteksti[tekstikieli], sivu);
+  r += sivunumero;
+  tulostasuoraan(f, "%s\r\n", muunna(r.c_str()).c_str());
+  tulostasuoraan(f, "%s%s\r\n", kEtuliite, muunna(modulinimet[moduli][tekstikieli]).c_str());
+  tulostasuoraan(f, "\r\n%s%s  %s\r\n", kEtuliite, std::string(32, '_').c_str(), std::string(30, '_').c_str());
+  tulostasuoraan(f, "%s%-32s  %s\r\n", kEtuliite, muunna(nimet[tekstikieli]).c_str(),
+                 muunna(paikkakunta[tekstikieli]).c_str());
+  tulostasuoraan(f, "\r\n");
+  return 6;
+}
+
+void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
+  tulosta(f, "\r\n%s******\r\n", etuliite);
+  tulosta(f, "%s%s: ", etuliite, tiedostot());
+  for (int16_t p = 0; p < osia[m]; ++p) {
+    tulosta(f, "%s %s %s%s", tiedostonimet[m][p][kieli == 1], versiorivi[p], versio[p],
+            p + 1 < osia[m] ? "; " : "\r\n");
+  }
+  tulosta(f, "%s%s: ZELVARIN versio %s%s\r\n", etuliite, ohjelma(), kVersio, tapa == 2 ? " Ctrl-K" : "");
+  tulosta(f, "%c", kLoppumerkki);
+}
+
+int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuliite) {
+  paperiasuun();
+  int16_t sivuja = 0;
+  for (int kirjoita = 0; kirjoita <= 1; ++kirjoita) {
+    int16_t sivu = 0, numero = 0;
+    sivupituus = 59;
+    int16_t kaytetty = 59;
+    const Kyse* edellinen = nullptr;
+    auto uusisivu = [&] {
+      ++sivu;
+      kaytetty = kirjoita ? sivunalku(f, sivu, sivuja) : 6;
+    };
+    for (int16_t i = 0; i < ntenttilista; ++i) {
+      const Tenttirivi& e = tenttilista[i];
+      const Kyse* k = kyse_of(e);
+      if (edellinen == nullptr || !samaryhma(k, edellinen)) {
+        if (ryhmankorkeus(i) + kaytetty >= sivupituus) uusisivu();
+        if (kirjoita) {
+          tulosta(f, "\r\n%s*** ", etuliite);
+          const Ryhma& r = ryhmat[k->osa][k->ryhma];
+          if (r.otsikko != nullptr) tulosta(f, "%s", r.otsikko);
+          else tulosta(f, "%s %d", vaiteryhma[tekstikieli], r.numero);
+          tulosta(f, " ***\r\n");
+        }
+        kaytetty = static_cast<int16_t>(kaytetty + 2);
+      }
+      edellinen = k;
+      if (kaytetty >= sivupituus) uusisivu();
+      uint8_t kehys = 2;
+      char laatikko;
+      if (!on_alavaite(e)) ++numero;
+      if (!on_alavaite(e) && alavaitteet()) {
+        kehys = 0;
+        laatikko = '%';
+      } else if (kaavain) {
+        const Vaite* v = vastaaja(e);
+        laatikko = v != nullptr ? v->vastaus : ' ';
+      } else {
+        laatikko = static_cast<char>(e.merkki);
+      }
+      kaytetty = static_cast<int16_t>(
+          kaytetty + tekstita(f, static_cast<uint8_t>(kirjoita), kehys, static_cast<uint8_t>(kaavain),
+                              laatikko, e.kyse, e.kirjain, numero));
+    }
+    if (kaytetty + 3 >= sivupituus) uusisivu();
+    if (kirjoita) loppurivit(f, tapa, moduli, etuliite);
+    else sivuja = sivu;
+  }
+  return 0;
+}
+
+void tulosotsikko(Tuloste* f, const char* etuliite, const char* paikka, const char* valvojan,
+                  const char* nimi) {
+  if (etuliite[0] != 0) tulostasuoraan(f, "%s%s ", etuliite, muunna(radioamatooritutkinto()).c_str());
+  tulostasuoraan(f, "%s\r\n", muunna(tutkintoviite).c_str());
+  if (etuliite[0] == 0) return;
+  std::string r = "\r\n";
+  r += etuliite;
+  r += paikkakunta();
+  r += ": ";
+  r += paikka;
+  r += "  ";
+  if (r.size() < 40) r.append(40 - r.size(), ' ');
+  Pvm pvm;
+  tanaan(pvm);
+  char paiva[24];
+  std::snprintf(paiva, sizeof paiva, "%d.%d.%d\r\n", pvm.paiva, pvm.kuukausi, pvm.vuosi);
+  r += paiva;
+  tulostasuoraan(f, "%s", muunna(r.c_str()).c_str());
+  tulostasuoraan(f, "%s%s: %s\r\n", etuliite, muunna(valvojateksti()).c_str(), muunna(valvojan).c_str());
+  tulostasuoraan(f, "%s%s: %s\r\n\r\n", etuliite, muunna(tutkittavateksti()).c_str(), muunna(nimi).c_str());
+}
+
+void vastausluettelo(const char* etuliite, Tuloste* f) {
+  const std::vector<Jakso> js = jaksot();
+  if (etuliite[0] == 0) {
+    for (const Jakso& j : js) {
+      osarivi(f, j.osa);
+      for (int16_t i = j.alku; i < j.loppu; ++i) {
+        viiterivi(f, tenttilista[i]);
+        tulostasuoraan(f, "\r\n");
+      }
+    }
+    return;
+  }
+  // The grid lists only what can be answered, so stems never take a cell.
+  std::vector<std::vector<int16_t>> vastattavat(js.size());
+  int oikein = 0, kaikki = 0;
+  std::vector<int> oikeinjaksossa(js.size(), 0);
+  for (size_t n = 0; n < js.size(); ++n) {
+    for (int16_t i = js[n].alku; i < js[n].loppu; ++i) {
+      if (!vastattava(tenttilista[i])) continue;
+      vastattavat[n].push_back(i);
+      if (tenttilista[i].merkki == vastaaja(tenttilista[i])->vastaus) ++oikeinjaksossa[n];
+    }
+    oikein += oikeinjaksossa[n];
+    kaikki += static_cast<int>(vastattavat[n].size());
+  }
+  tulostasuoraan(f, "%s%s %d/%d\r\n", etuliite, muunna(tulosteksti()).c_str(), oikein, kaikki);
+  for (size_t n = 0; n < js.size(); ++n) {
+    tulostasuoraan(f, "\r\n%s", etuliite);
+    osarivi(f, js[n].osa);
+    tulostasuoraan(f, "%s%s %d/%d.\r\n", etuliite, muunna(tulosteksti[tekstikieli]).c_str(),
+                   oikeinjaksossa[n], static_cast<int>(vastattavat[n].size()));
+    const int maara = static_cast<int>(vastattavat[n].size());
+    const int rivit = (maara + 6) / 7;
+    for (int r = 0; r < rivit; ++r) {
+      tulostasuoraan(f, "%s", etuliite);
+      for (int c = 0; c < 7; ++c) {
+        int m = c * rivit + r;
+        if (m >= maara) continue;
+        const Tenttirivi& e = tenttilista[vastattavat[n][static_cast<size_t>(m)]];
+        char merkki = e.merkki == '?' ? ' ' : static_cast<char>(e.merkki);
+        viiterivi(f, e);
+        tulostasuoraan(f, "%c%c  ", merkki, merkki == vastaaja(e)->vastaus ? '%' : 'V');
+      }
+      tulostasuoraan(f, "\r\n");
+    }
+  }
+}

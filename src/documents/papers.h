@@ -1,0 +1,24 @@
+// Exam paper, answer template, result sheet and the body of a reference
+// file, all written from the exam list.
+#pragma once
+
+#include <cstdint>
+
+#include "console/output.h"
+
+inline constexpr const char* kEtuliite = "      ";  // left margin of papers
+extern int16_t sivupituus;
+
+// kaavain 0 the paper, 1 the template; ends the document with the end marker.
+int16_t kirjoitakoe(int16_t tapa, Tuloste* tiedosto, int16_t kaavain, const char* etuliite);
+int16_t ryhmankorkeus(int16_t i);
+int16_t sivunalku(Tuloste* tiedosto, int16_t sivu, int16_t sivuja);
+void loppurivit(Tuloste* tiedosto, int16_t tapa, int16_t moduli, const char* etuliite);
+// With an empty margin only the identification line of a reference file.
+void tulosotsikko(Tuloste* tiedosto, const char* etuliite, const char* paikka,
+                  const char* valvoja, const char* nimi);
+// With an empty margin the part and statement lines of a reference file.
+void vastausluettelo(const char* etuliite, Tuloste* tiedosto);
+
+// The part line of a reference file: data-file name, a space, version line.
+void osarivi(Tuloste* tiedosto, int16_t osa);

@@ -1,0 +1,21 @@
+// The paper layout is the bank's line width and its print-layout flag.
+#include "documents/print_layout.h"
+
+#include "bank/lines.h"
+#include "bank/modules.h"
+
+bool paperiasussa() { return paperiasu != 0; }
+
+void paperiasuun() {
+  if (paperiasu != 0) return;
+  rivi.maxlen = kPaperileveys;
+  paperiasu = 1;
+  if (moduli >= 0) lataamoduli(moduli, kieli, 0);
+}
+
+int16_t ruutuasuun(bool aina) {
+  if (paperiasu == 0 && !aina) return 1;
+  paperiasu = 0;
+  rivi.maxlen = kPaperileveys;
+  return moduli >= 0 ? lataamoduli(moduli, kieli, 0) : 1;
+}

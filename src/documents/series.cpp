@@ -1,0 +1,165 @@
+// Exam series on paper and the document path from destination to writer.
+#include "documents/series.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bank/modules.h"
+#include "composition/exam_list.h"
+#include "console/filename.h"
+#include "console/layout.h"
+#include "console/output.h"
+#include "console/prompts.h"
+#include "documents/papers.h"
+#include "documents/print_layout.h"
+#include "exercise/end_files.h"
+
+namespace {
+
+const Teksti raportti = {"Kirjoitan", "Jag skriver"};
+const Teksti raporttilajit[2] = {{"koeväittämät"_c, "tentamens påståenden"_c},
+                                 {"kaavaimen", "schablon"}};
+const Teksti kohteet[4] = {{"tiedostoon", "i fil"},
+                           {"portille", "på porten"_c},
+                           {"paperille", "på papper"_c},
+                           {"näyttöruutuun"_c, "på bildskärmen"_c}};
+const Teksti kirjoitusvirhe = {"kirjoittaminen ei onnistu tiedostoon", "Det lyckas inte att skriva filen"};
+const Teksti vihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
+const Teksti kaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
+                               "Vill Du ha schablon för de rätta svaren? J/N "_c};
+const Teksti vihjekieli = {"Pätevyystutkija: Valitse aina E"_c, "Kompetenstentator: Välj alltid N"_c};
+const Teksti kielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
+                             "Vill Du ha påståendena även på finska? J/N "_c};
+
+constexpr char kJarjestys[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// A hint in light red on the row below the cursor; the cursor stays.
+void vihjealle(const char* teksti) {
+  int y = ruutu.wherey();
+  ruutu.put('\n');
+  ruutu.gotoxy(1, ruutu.wherey());
+  asetavari(12, 0);
+  ruutu.write(teksti);
+  asetavari(7, 0);
+  ruutu.gotoxy(1, y);
+}
+
+bool kaavainhaluttu(bool vihje) {
+  if (vihje) vihjealle(vihjekaavain());
+  int16_t v = kyllaeioletus(kaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
+  return v == 0;
+}
+
+}  // namespace
+
+void vieritaylos(int rivi) {
+  while (ruutu.wherey() > rivi) {
+    int x = ruutu.wherex(), y = ruutu.wherey();
+    ruutu.gotoxy(1, 1);
+    ruutu.delline();
+    ruutu.gotoxy(x, y - 1);
+  }
+}
+
+void vapaanimi(char* nimi) {
+  char runko[kNimirunko + 1] = "A000vvkk.ppn";
+  for (int i = 0; i < 3; ++i) {
+    char c = tutkintoviite[i];
+    if (c == 0) {
+      // A short identification keeps the zeros of the template.
+      break;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) c = 'Z';
+    runko[1 + i] = c;
+  }
+  Pvm pvm;
+  tanaan(pvm);
+  char paiva[16];
+  std::snprintf(paiva, sizeof paiva, "%02d%02d.%02d", pvm.vuosi % 100, pvm.kuukausi, pvm.paiva);
+  std::memcpy(runko + 4, paiva, 7);
+  // When every character of the day is taken, the last one is offered and
+  // the overwrite question of the name entry decides.
+  for (const char* j = kJarjestys; *j; ++j) {
+    runko[11] = *j;
+    bool vapaa = true;
+    for (char kirjain : {'A', 'B', 'C', 'D'}) {
+      runko[0] = kirjain;
+      if (platform::file_exists("", runko)) vapaa = false;
+    }
+    if (vapaa) break;
+  }
+  std::strcpy(nimi + 1, runko + 1);
+}
+
+int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* etuliite) {
+  oletus[0] = static_cast<char>((laji == 0 ? 'A' : 'C') + (tekstikieli == 1));
+  int16_t kohde;
+  for (;;) {
+    kohde = tulostekohde(tapa, tuloste, laji, oletus);
+    if (kohde == kEsc) return kEsc;
+    if (kohde >= 0) break;
+    if (tapa == 2) {
+      // Without a question the printer would be tried for ever.
+      ruutu.write(tiedostopuskuri);
+      ruutu.write(avausvirhe());
+      ruutu.put('\n');
+      return kEsc;
+    }
+  }
+  ruutu.put('\n');
+  ruutu.write(raportti());
+  ruutu.put(' ');
+  ruutu.write(raporttilajit[laji != 0]());
+  ruutu.put(' ');
+  ruutu.write(kohteet[kohde]());
+  if (kohde == kTiedosto || kohde == kPortti) {
+    ruutu.put(' ');
+    ruutu.write(tiedostopuskuri);
+  }
+  ruutu.put('\n');
+  platform::pause_ms(500);
+  int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
+  if (kohde == kTiedosto && tuloste.epaonnistui()) {
+    ruutu.write(kirjoitusvirhe());
+    ruutu.put(' ');
+    ruutu.write(tiedostopuskuri);
+    ruutu.put('\n');
+  }
+  return tulos;
+}
+
+int16_t koepaperit(int16_t kutsuja) {
+  char nimi[kNimirunko + 1] = "A";
+  vapaanimi(nimi);
+  tekstikieli = kieli;
+  tulostadokumentti(kutsuja, 0, nimi, kEtuliite);
+  if (!sarjavalmis) tallennatentti(kutsuja, 0);
+  nappainohje(0);
+  if (kutsuja == 2 || kaavainhaluttu(kutsuja == 1)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
+  if (kutsuja == 2) return 0;
+
+  vieritaylos(23);
+  if (kutsuja == 1) vihjealle(vihjekieli());
+  int16_t toinen = kyllaeioletus(kielikysymys(), static_cast<uint8_t>(ei_kirjain()));
+  // The answer moved the cursor down a row; the hint stood on that row.
+  ruutu.gotoxy(1, ruutu.wherey());
+  ruutu.clreol();
+  if (toinen == 0) {
+    const int16_t muu = static_cast<int16_t>(1 - kieli);
+    if (lataamoduli(moduli, muu, 0) == 0) return -1;
+    ruutu.clrscr();
+    tekstikieli = muu;
+    tulostadokumentti(kutsuja, 0, nimi, kEtuliite);
+    if (!sarjavalmis) tallennatentti(kutsuja, 0);
+    if (kaavainhaluttu(false)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
+    if (ruutuasuun(true) == 0) return -1;
+  }
+  tekstikieli = kieli;
+  return 0;
+}
+
+void reset_documents_state() {
+  reset_output_state();
+  sivupituus = 59;
+}

@@ -1,0 +1,16 @@
+// One entry of the exam list as a block of a paper: the numbered head with
+// its answer box and reference number, then the text in print lines.
+#pragma once
+
+#include <cstdint>
+
+#include "console/output.h"
+
+// Reference number "GGNNN" of bank entry kyse, in a buffer the next call
+// overwrites.
+const char* viitenumero(int16_t kyse);
+void sisenna(Tuloste* tiedosto, char laatikko);
+// Lines of the block; with kirjoita 0 only counted. kehys 2: head with a box;
+// kaavain: heads and line breaks only; laatikko '%' marks a stem.
+int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaavain,
+                 char laatikko, int16_t kyse, uint8_t kirjain, int16_t numero);

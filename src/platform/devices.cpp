@@ -1,0 +1,198 @@
+// Document destinations. The spooler is started with fork/exec and never
+// through a shell with our data on its command line: only the user's own
+// ZELVARIN_PRN setting is handed to /bin/sh, the document goes to stdin.
+#include "platform/devices.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+class FdSink : public Sink {
+ public:
+  FdSink(int fd, bool sync) : fd_(fd), sync_(sync) {}
+  ~FdSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool write(std::string_view bytes, bool) override {
+    if (!write_all(fd_, bytes)) ok_ = false;
+    return ok_;
+  }
+  bool close() override {
+    if (fd_ < 0) return ok_;
+    // A file the user relies on must be on the disk before it is reported.
+    if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
+    if (::close(fd_) != 0) ok_ = false;
+    fd_ = -1;
+    return ok_;
+  }
+
+ private:
+  int fd_;
+  bool sync_;
+  bool ok_ = true;
+};
+
+class SpoolerSink : public Sink {
+ public:
+  SpoolerSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+  ~SpoolerSink() override { close(); }
+  bool write(std::string_view bytes, bool latin1) override {
+    if (fd_ >= 0 && !write_all(fd_, document_to_utf8(bytes, latin1))) ok_ = false;
+    return ok_;
+  }
+  bool close() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (pid_ > 0) {
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok_ = false;
+      pid_ = -1;
+    }
+    return ok_;
+  }
+
+ private:
+  int fd_;
+  pid_t pid_;
+  bool ok_ = true;
+};
+
+class ConsoleSink : public Sink {
+ public:
+  explicit ConsoleSink(Area& area) : area_(area) {}
+  bool write(std::string_view bytes, bool) override {
+    area_.write(bytes);
+    return true;
+  }
+  bool close() override { return true; }
+
+ private:
+  Area& area_;
+};
+
+// The program file of a command word: a path as it stands, else on PATH.
+bool command_found(const std::string& word) {
+  if (word.empty()) return false;
+  if (word.find('/') != std::string::npos) return ::access(word.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t end = dirs.find(':', start);
+    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + word;
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+std::string first_word(const std::string& command) {
+  size_t b = command.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  size_t e = command.find_first_of(" \t;|&<>", b);
+  return command.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+}  // namespace
+
+std::string document_to_utf8(std::string_view bytes, bool latin1) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b == '\t' || b == '\n' || b == '\r' || b == '\f') out += ch;
+    else if (latin1) append_utf8(out, b);
+    else append_utf8(out, kCp437Glyph[b]);
+  }
+  return out;
+}
+
+std::string port_path(std::string_view device) {
+  if (device == "LPT1") return "/dev/lp0";
+  if (device == "LPT2") return "/dev/lp1";
+  if (device == "COM1") return "/dev/ttyS0";
+  if (device == "COM2") return "/dev/ttyS1";
+  if (device == "COM3") return "/dev/ttyS2";
+  return "";
+}
+
+std::unique_ptr<Sink> open_file_sink(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return std::make_unique<FdSink>(fd, regular);
+}
+
+std::unique_ptr<Sink> open_port_sink(std::string_view device) {
+  std::string path = port_path(device);
+  if (path.empty()) return nullptr;
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdSink>(fd, false);
+}
+
+std::unique_ptr<Sink> open_spooler_sink() {
+  const char* setting = std::getenv("ZELVARIN_PRN");
+  bool own = setting != nullptr && setting[0] != 0;
+  std::string command = own ? setting : "lp";
+  if (!command_found(own ? first_word(command) : command)) return nullptr;
+  if (own && !command_found("/bin/sh")) return nullptr;
+
+  int pipefd[2];
+  if (::pipe2(pipefd, O_CLOEXEC) != 0) return nullptr;
+  // A spooler that quits early must fail the write, not kill the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    return nullptr;
+  }
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(pipefd[0], 0);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    if (own) ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    else ::execlp("lp", "lp", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipefd[0]);
+  return std::make_unique<SpoolerSink>(pipefd[1], pid);
+}
+
+std::unique_ptr<Sink> open_console_sink(Area& area) { return std::make_unique<ConsoleSink>(area); }
+
+}  // namespace platform

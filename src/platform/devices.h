@@ -1,0 +1,42 @@
+// Where a document goes on Linux: a disk file, a port device file, the print
+// spooler (lp, or the shell command in ZELVARIN_PRN) fed UTF-8 on its
+// standard input, or a text area of the screen. Every write and the close
+// report failure, so a caller that must not lose a document can tell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // latin1: the bytes are ISO 8859-1 rather than code page 437 (only the
+  // spooler, which re-encodes, cares).
+  virtual bool write(std::string_view bytes, bool latin1) = 0;
+  // Flushes and releases; false when the document did not arrive whole.
+  virtual bool close() = 0;
+};
+
+// A regular file, created or emptied; nullptr when it cannot be opened.
+std::unique_ptr<Sink> open_file_sink(const std::string& path);
+// LPT1, LPT2, COM1..COM3 as device files, opened without blocking.
+std::unique_ptr<Sink> open_port_sink(std::string_view device_upper);
+// PRN: the spooler; nullptr when its command is not found.
+std::unique_ptr<Sink> open_spooler_sink();
+// CON: the area's teletype; closing it closes nothing.
+std::unique_ptr<Sink> open_console_sink(Area& area);
+
+// UTF-8 for the spooler: CR, LF, FF and TAB pass unchanged; every other
+// byte is its glyph (0x15 of code page 437 is the section sign).
+std::string document_to_utf8(std::string_view bytes, bool latin1);
+// Device file of a port name, or empty for an unknown one.
+std::string port_path(std::string_view device_upper);
+
+}  // namespace platform

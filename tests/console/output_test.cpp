@@ -1,0 +1,161 @@
+// The document path: deferred line ends and tabs, the end marker, the
+// ISO 8859-1 translation, the destinations and the spooler.
+#include <cstdlib>
+#include <cstring>
+
+#include "console/output.h"
+#include "console/state.h"
+#include "platform/cp437.h"
+#include "support/harness.h"
+
+using testing_support::ProgramTest;
+
+namespace {
+
+class OutputTest : public ProgramTest {
+ protected:
+  void open_file(const char* name) {
+    ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(dir_.file(name)), 0, name));
+  }
+  void TearDown() override {
+    unsetenv("ZELVARIN_PRN");
+    ProgramTest::TearDown();
+  }
+};
+
+TEST_F(OutputTest, LineEndsAndTabsWaitForSomethingPrintable) {
+  struct Case {
+    std::vector<const char*> calls;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{"A\t\nB"}, "A\r\nB"},                   // a tab before a line end is dropped
+      {{"A\n\n", "C"}, "A\r\n\r\nC"},           // line ends carried to the next call
+      {{"x\r\n", "\ty"}, "x\r\n\ty"},           // CR itself is never written
+      {{"\t\rz"}, "z"},                         // CR drops pending tabs
+      {{"a\n\t", "\n", "b"}, "a\r\n\r\nb"},     // tabs before the next line end go
+      {{"T\n\n"}, "T"},                         // nothing printable followed yet
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "f" + std::to_string(n++);
+    open_file(name.c_str());
+    for (const char* call : c.calls) tulosta(&tuloste, "%s", call);
+    tuloste.sulje();
+    EXPECT_EQ(dir_.read(name), c.bytes) << c.calls[0];
+    odottavatrivit = odottavatsarkaimet = 0;
+  }
+}
+
+TEST_F(OutputTest, EndMarkerEndsThePageClosesAndClearsTheCounters) {
+  open_file("doc");
+  tulosta(&tuloste, "teksti\n\t");
+  tulosta(&tuloste, "%c", kLoppumerkki);
+  EXPECT_FALSE(tuloste.auki());
+  EXPECT_EQ(dir_.read("doc"), "teksti\r\n\t\r\n\f") << "pending tabs go before the end";
+  EXPECT_EQ(odottavatrivit, 0);
+  EXPECT_EQ(odottavatsarkaimet, 0);
+
+  open_file("doc2");
+  tulosta(&tuloste, "ilman loppua%c", kLoppumerkki);
+  EXPECT_EQ(dir_.read("doc2"), "ilman loppua\r\n\f");
+}
+
+TEST_F(OutputTest, TranslationMapsOnlyWhileActive) {
+  const std::string text = "äöåÄÖÅ§·■╗é"_c;
+  const std::string iso = "\xE4\xF6\xE5\xC4\xD6\xC5\xA7\x2E\xB7\xBF\xE9";
+  char out[32];
+  tulostinmuunnos = 0;
+  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  tulostinmuunnos = -1;
+  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  tulostinmuunnos = 1;
+  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), iso);
+  for (int c = 32; c < 127; ++c) EXPECT_EQ(tulostinmerkki(static_cast<unsigned char>(c)), c);
+  EXPECT_EQ(tulostinmerkki(0xFF), 0xBF);
+  EXPECT_EQ(tulostinmerkki(0x9F), 'f');
+  EXPECT_EQ(tulostinmerkki(0xE1), 0xDF);
+}
+
+TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
+  tulostinmuunnos = -1;
+  keys("T doc.txt {Enter}");
+  char oletus[2] = "";
+  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  EXPECT_STREQ(tiedostopuskuri, "DOC.TXT");
+  EXPECT_EQ(tulostinmuunnos, 1);
+  tulosta(&tuloste, "ä%cö"_c, kLoppumerkki);
+  EXPECT_EQ(dir_.read("DOC.TXT"), "\xE4\r\n\f");
+  EXPECT_EQ(tulostinmuunnos, -1) << "idle again after the end marker";
+
+  keys("T con {Enter}");
+  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 3);
+  EXPECT_EQ(tulostinmuunnos, -1) << "the screen never translates";
+  tulosta(&tuloste, "Näyttö\n"_c);
+  tulosta(&tuloste, "%c", kLoppumerkki);
+  EXPECT_NE(screen().find("Näyttö"), std::string::npos);
+}
+
+TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
+  setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
+  char oletus[2] = "";
+  keys("{Esc}");
+  EXPECT_EQ(tulostekohde(0, tuloste, 0, oletus), 27);
+  ruutu.clrscr();
+  until_script_ends([&] { tulostekohde(1, tuloste, 1, oletus); });
+  EXPECT_EQ(row(1), "Kirjoittimelle vai Tiedostoksi? K/T K");
+  EXPECT_EQ(row(2), "Pätevyystutkija: Valitse aina K!");
+  EXPECT_EQ(attr(1, 2), 12);
+  keys("T {Esc} {Enter}");  // Esc at the name asks the question again
+  EXPECT_EQ(tulostekohde(1, tuloste, 1, oletus), 2);
+  EXPECT_NE(screen().find("Nimeä kaavaintekstin tiedosto: "), std::string::npos);
+  EXPECT_STREQ(tiedostopuskuri, "prn");
+  tulosta(&tuloste, "ä§\f\tb%c"_c, kLoppumerkki);
+  EXPECT_EQ(dir_.read("spool.out"), "ä§\f\tb\r\n\f") << "the spooler reads UTF-8";
+}
+
+TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
+  setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
+  tulostinmuunnos = -1;
+  ASSERT_EQ(avaakirjoitin(tuloste), 2);
+  EXPECT_EQ(tulostinmuunnos, 1);
+  tulosta(&tuloste, "Å§%c"_c, kLoppumerkki);
+  EXPECT_EQ(dir_.read("spool.out"), "Å§\r\n\f");
+}
+
+TEST_F(OutputTest, MissingSpoolerCannotBeOpenedAndAFailedOneIsReportedAtClose) {
+  setenv("ZELVARIN_PRN", "no-such-spooler-zel -d x", 1);
+  EXPECT_EQ(avaakirjoitin(tuloste), -1);
+  setenv("ZELVARIN_PRN", "false", 1);
+  ASSERT_EQ(avaakirjoitin(tuloste), 2);
+  tulosta(&tuloste, "x%c", kLoppumerkki);
+  EXPECT_TRUE(tuloste.epaonnistui());
+  EXPECT_NE(screen().find("prn ei aukea"), std::string::npos);
+}
+
+TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
+  // Only the user's own setting is a command; the text arrives on stdin.
+  setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
+  ASSERT_EQ(avaakirjoitin(tuloste), 2);
+  tulosta(&tuloste, "$(touch PWNED) `touch PWNED2`%c", kLoppumerkki);
+  EXPECT_EQ(dir_.read("spool.out"), "$(touch PWNED) `touch PWNED2`\r\n\f");
+  EXPECT_FALSE(dir_.exists("PWNED"));
+  EXPECT_FALSE(dir_.exists("PWNED2"));
+}
+
+TEST_F(OutputTest, WriteFailuresAreRemembered) {
+  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink("/dev/full"), 0, "/dev/full"));
+  tulosta(&tuloste, "x%c", kLoppumerkki);
+  EXPECT_TRUE(tuloste.epaonnistui());
+}
+
+TEST_F(OutputTest, TodayComesFromTheClock) {
+  backend().date = {2003, 2, 9};
+  Pvm p;
+  tanaan(p);
+  EXPECT_EQ(p.vuosi, 2003);
+  EXPECT_EQ(p.kuukausi, 2);
+  EXPECT_EQ(p.paiva, 9);
+}
+
+}  // namespace
