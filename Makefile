@@ -49,14 +49,15 @@ clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD)
 
 # `make install` puts the program under $(PREFIX) (default /usr/local;
-# DESTDIR stages it); `make uninstall` removes what the last install listed.
+# DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last
+# install listed.
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
-	@while IFS= read -r f || [ -n "$$f" ]; do [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -n 's|/lib/zelvarin/[^/]*$$|/lib/zelvarin|p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$$d" 2>/dev/null || true; done
+	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
+	@sed -n 's|/lib/zelvarin/[^/]*$$|/lib/zelvarin|p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
 
 # `make deb` builds the Debian package into $(BUILD)/packages.
 deb: all

@@ -77,7 +77,7 @@ include(CPack)
 if(ZELVARIN_TESTS)
   foreach(t layout run)
     add_test(NAME install.${t}
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/test_${t}.sh ${CMAKE_BINARY_DIR})
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/test_${t}.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
     set_tests_properties(install.${t} PROPERTIES TIMEOUT 120 LABELS install)
   endforeach()
 endif()
