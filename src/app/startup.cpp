@@ -56,19 +56,21 @@ void aseta(int fg, int bg) {
 }
 
 // The other language, reloading the module in it. When the module has no
-// part in that language the bank's language stays, so menu and statements agree.
+// part in that language the bank's language comes back (reloaded if the
+// attempt emptied the bank), so menu and statements always agree.
 void vaihdakieli() {
+  int16_t m = moduli;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
   g_jarjestetty = false;
-  if (lataamoduli(moduli, kieli, 1) == 0) {
-    kieli = tekstikieli = static_cast<int16_t>(1 - kieli);
-    ruutu.clrscr();
-    ruutu.write(kEiKielella());
-    ruutu.put('\n');
-    odotaenter();
-    nappainohje(-1);
-  }
+  if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
+  kieli = tekstikieli = static_cast<int16_t>(1 - kieli);
+  if (moduli == -1) lataamoduli(m, kieli, 0);
+  ruutu.clrscr();
+  ruutu.write(kEiKielella());
+  ruutu.put('\n');
+  odotaenter();
+  nappainohje(-1);
 }
 
 }  // namespace

@@ -183,3 +183,34 @@ TEST_F(StartupTest, ModuleSelectionListsOnlyAvailableModulesAndRedrawsOnWrongKey
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::ProgramTest;
+
+class LanguageSwitchTest : public ProgramTest {};
+
+// Only the Finnish files of K exist: V keeps Finnish over the Finnish bank.
+TEST_F(LanguageSwitchTest, NoPartInTheOtherLanguageKeepsTheBankLanguage) {
+  for (const char* name : {"RASOS", "RAMAA", "RALII"})
+    data_file(name, "Testi\"1\n01001 * RYHMÄ\n01001 + Väite on oikein.\n01001 ! Selitys.\n");
+  // K, Enter at the loading screen, V: three missing files are reported
+  // (a key each), then the message and Enter; the second V fails at once.
+  keys("K {Enter} V {Enter} {Enter} {Enter} {Enter} V {Enter}");
+  EXPECT_EQ(run_program({"SU"}), -1);
+  EXPECT_EQ(kieli, 0);
+  EXPECT_EQ(moduli, 0);
+  EXPECT_EQ(ladattukieli, 0);
+  EXPECT_GT(nkyseptr, 0);
+  EXPECT_EQ(row(3), "PÄÄVALIKKO");
+}
+
+TEST_F(LanguageSwitchTest, MessageIsInTheBankLanguage) {
+  for (const char* name : {"RASOS", "RAMAA", "RALII"})
+    data_file(name, "Testi\"1\n01001 * RYHMÄ\n01001 + Väite on oikein.\n01001 ! Selitys.\n");
+  keys("K {Enter} V {Enter} {Enter} {Enter}");
+  EXPECT_EQ(run_program({"SU"}), -1);
+  EXPECT_EQ(row(1), "Moduulia ei ole saatavilla ruotsiksi.");
+}
+
+}  // namespace
