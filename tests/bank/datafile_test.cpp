@@ -1,0 +1,125 @@
+// Data-file access: the search places, the byte translation, line reading,
+// the official-file test on the trailer, and the read-only attribute.
+#include <sys/stat.h>
+
+#include "bank_fixture.h"
+
+namespace {
+
+using bank_test::BankTest;
+using bank_test::with_trailer;
+
+std::string read_all() {
+  std::string out;
+  for (int c; (c = luetavu()) >= 0;) out += static_cast<char>(c);
+  return out;
+}
+
+struct TrailerCase {
+  const char* name;
+  std::string bytes;
+  std::string data;  // what luetavu delivers
+  bool reported;     // "ei ole virallinen."
+};
+
+TEST_F(BankTest, TrailerVariantsDecideWhetherTheFileIsOfficial) {
+  std::string good = with_trailer("ab\r\ncd");
+  std::string wrong_sum = good;
+  wrong_sum.back() = static_cast<char>(wrong_sum.back() + 1);
+  std::string ff_hi = good;
+  ff_hi[ff_hi.size() - 2] = static_cast<char>(0xFF);
+  const TrailerCase cases[] = {
+      {"right sum", good, "ab\r\ncd", false},
+      {"extra byte after lo", good + "x", "ab\r\ncd", true},
+      {"cut after hi", good.substr(0, good.size() - 1), "ab\r\ncd", true},
+      {"no end marker", "ab\r\ncd", "ab\r\ncd", true},
+      {"wrong sum", wrong_sum, "ab\r\ncd", true},
+      {"0xFF in place of hi", ff_hi, "ab\r\ncd", true},
+      {"0xFF inside the data", "ab\xFF" "cd", "ab", false},
+      {"'$' arrives as the section sign", with_trailer("1$2"), "1\x15" "2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ruutu.clrscr();
+    long paused = backend().paused_ms;
+    raw_file("DATA", c.bytes);
+    ASSERT_EQ(avaadata("DATA", 0), 0);
+    EXPECT_EQ(read_all(), c.data);
+    EXPECT_EQ(luetavu(), -1) << "the end stays the end";
+    bool shown = screen().find("Tiedosto 'DATA' ei ole virallinen.") != std::string::npos;
+    EXPECT_EQ(shown, c.reported);
+    EXPECT_EQ(backend().paused_ms - paused, c.reported ? 2000 : 0);
+  }
+}
+
+TEST_F(BankTest, TheSumCoversTheDollarAsWritten) {
+  // A sealed '§' is the byte '$' on disk; the file stays official.
+  data_file("DATA", "§ 1\n");
+  ASSERT_EQ(avaadata("DATA", 1), 0);
+  EXPECT_EQ(read_all(), "\x15 1\n");
+}
+
+TEST_F(BankTest, NotOfficialWithEhdotonEndsTheProgramWithStatus3) {
+  kieli = 1;
+  raw_file("DATA", "abc");
+  ASSERT_EQ(avaadata("DATA", 1), 0);
+  try {
+    read_all();
+    FAIL() << "the program went on";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+  EXPECT_NE(screen().find("Filen 'DATA' är inte officiell."), std::string::npos);
+  EXPECT_NE(screen().find("Skaffa en ny från\nMorvelia!"), std::string::npos);
+}
+
+TEST_F(BankTest, SearchPlacesAreTriedProgramDirectoryFirst) {
+  raw_file("BOTH", with_trailer("zero"));
+  dir_.write("BOTH", with_trailer("one"));
+  dir_.write("ONLY1", with_trailer("one"));
+  ASSERT_EQ(avaadata("BOTH", 0), 0);
+  EXPECT_EQ(read_all(), "zero");
+  ASSERT_EQ(avaadata("ONLY1", 0), 0);
+  EXPECT_EQ(read_all(), "one");
+  EXPECT_EQ(datanimi, "ONLY1");
+  ASSERT_EQ(avaadata("both", 0), 0) << "names are matched without letter case";
+  EXPECT_EQ(read_all(), "zero");
+  EXPECT_EQ(avaadata("NONE", 0), -1);
+
+  samahakupaikka = 1;  // only the current directory is searched then
+  ASSERT_EQ(avaadata("BOTH", 0), 0);
+  EXPECT_EQ(read_all(), "one");
+}
+
+TEST_F(BankTest, CompleteReadingMakesTheFileReadOnlyAndItStillReads) {
+  raw_file("DATA", with_trailer("x"));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(avaadata("DATA", 1), 0);
+    EXPECT_EQ(read_all(), "x");
+    struct stat st;
+    ASSERT_EQ(::stat((program_dir_ + "/DATA").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+  }
+  // A reading stopped early leaves the attribute alone.
+  raw_file("HALF", with_trailer("xyz"));
+  ASSERT_EQ(avaadata("HALF", 1), 0);
+  luetavu();
+  suljedata();
+  struct stat st;
+  ASSERT_EQ(::stat((program_dir_ + "/HALF").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & 0200, 0u);
+}
+
+TEST_F(BankTest, LuetiedostoriviCutsSkipsCrAndEndsWithMinusOne) {
+  raw_file("DATA", with_trailer("abcdefgh\r\n\fxy"));
+  ASSERT_EQ(avaadata("DATA", 1), 0);
+  char buf[8];
+  EXPECT_EQ(luetiedostorivi(buf, 4), 4);
+  EXPECT_STREQ(buf, "abcd");
+  EXPECT_EQ(luetiedostorivi(buf, 4), 0) << "a form feed ends an empty line";
+  EXPECT_EQ(luetiedostorivi(buf, 4), 2);
+  EXPECT_STREQ(buf, "xy");
+  EXPECT_EQ(luetiedostorivi(buf, 4), -1);
+}
+
+}  // namespace
