@@ -47,6 +47,7 @@ const Vaite* vastaaja(const Tenttirivi& e) {
 }
 
 bool vastattava(const Tenttirivi& e) {
+  if (alavaitteet() && !on_alavaite(e)) return false;  // a stem has no answer
   const Vaite* v = vastaaja(e);
   return v != nullptr && (v->vastaus == '+' || v->vastaus == '-');
 }
