@@ -6,12 +6,14 @@
 #include "console/layout.h"
 #include "console/state.h"
 #include "documents/series.h"
+#include "exercise/statement_screen.h"
 
 void reset_program_state() {
   reset_console_state();
   reset_layout_state();
   reset_bank_state();
   reset_composition_state();
+  reset_exercise_state();
   reset_guide_state();
   reset_documents_state();
 }

@@ -1,4 +1,134 @@
-// Placeholder exercise driver: returns to the main menu.
+// One exercise from start to end: composition, the instructions of the
+// examiner's own choice, the pages, then scoring, the review or the answer file.
 #include "exercise/driver.h"
 
-int16_t istunto(int16_t, int16_t) { return 27; }
+#include "bank/modules.h"
+#include "composition/drawing.h"
+#include "composition/exam_list.h"
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+#include "exercise/answering.h"
+#include "exercise/end_files.h"
+#include "exercise/scoring.h"
+
+namespace {
+
+const Teksti kOhje1T{"Merkitse merkillä X kokeeseen haluamasi "_c, "Teckna med X det "_c};
+const Teksti kOsaT{"osa"_c, "del"_c};
+const Teksti kOhje1LoppuT{"väittämä."_c, "påstående Du vill ha i examinationen."_c};
+const Teksti kOhjeRivit[3] = {
+    {"Myös muut rinnakkaiset osaväittämät tulevat tällöin valituiksi."_c,
+     "Även andra vidhörande delpåståendena blir då valda."_c},
+    {"Ylimääräiset voit poistaa vaihtamalla merkin X merkkiin ?"_c,
+     "De överflödiga kan Du avta genom att ersätta X med ?"_c},
+    {"Kun jäljellä jää vähemmän kuin 4 kpl X, poistaa ohjelma loputkin."_c,
+     "Då det kvarstår färre än 4 st X, avlägsnar programmet även resten."_c},
+};
+
+// The instruction screen of the examiner's own choice; 27 on Esc.
+int16_t valintaohje() {
+  ruutu.write("\r\n");
+  ruutu.write(kOhje1T());
+  int y = ruutu.wherey();
+  if (alavaitteet()) ruutu.write(kOsaT());
+  ruutu.write(kOhje1LoppuT());
+  if (alavaitteet())
+    for (const Teksti& t : kOhjeRivit) {
+      ruutu.write("\r\n");
+      ruutu.write(t());
+    }
+  nappainohje(23);
+  ruutu.gotoxy(1, y);
+  for (;;) {
+    platform::flush();
+    int k = platform::read_key();
+    if (k == '<') {
+      ohjeluku();
+      continue;
+    }
+    if (k == kEsc) return kEsc;
+    if (k == 0) platform::read_key();
+    return 0;
+  }
+}
+
+}  // namespace
+
+int16_t istunto(int16_t kutsuja, int16_t tapa) {
+  int16_t virallinen = 0, sivuja = 0;
+  if (tenttiin(kutsuja, tapa, virallinen, sivuja) == kEsc) return kEsc;
+  int16_t ohjepohja = 0;
+  switch (tapa) {
+    case 2:
+      ohjepohja = 4;
+      break;
+    case 4:
+      if (tutkintotiedot() == kEsc) return kEsc;
+      ohjepohja = 4;
+      break;
+    case 3:
+      ohjepohja = 15;
+      if (valintaohje() == kEsc) return kEsc;
+      break;
+    default:
+      ohjepohja = 0;
+  }
+  nollaamerkit();
+  int16_t sivu = 1, paikka = 0, k;
+  do {
+    int16_t ohje = static_cast<int16_t>(ohjepohja + (sivu == 1 ? (sivuja == 1 ? 3 : 4) : sivu < sivuja ? 5 : 6));
+    k = naytasivu(sivu, paikka, ohje);
+    switch (k & ~128) {
+      case 71:
+        sivu = 1;
+        paikka = 0;
+        break;
+      case 73:
+        if (sivu > 1) {
+          --sivu;
+          paikka = (k & 128) ? 2 : 0;
+        } else {
+          piip();
+          paikka = 0;
+        }
+        break;
+      case 79:
+        if (sivu < sivuja) {
+          sivu = sivuja;
+          paikka = 0;
+        } else {
+          piip();
+          paikka = 1;
+        }
+        break;
+      case 81:
+        if (sivu < sivuja) {
+          ++sivu;
+          paikka = 0;
+        } else {
+          piip();
+          paikka = 1;
+        }
+        break;
+      default:
+        piip();
+        paikka = 1;
+    }
+  } while (k != kEsc && k != 68);
+  if (k == kEsc) return kEsc;
+  if (tapa == 3) {
+    ruutu.clrscr();
+    return k;
+  }
+  if (virallinen == 0) {
+    if (tapa != 1) {
+      int16_t r = tulokset();
+      if (r > 0 && (tapa == 2 || tapa == 4)) vaarinvastatut();
+    }
+  } else {
+    ruutu.clrscr();
+    tallennatentti(0, 1);
+  }
+  return k;
+}

@@ -1,0 +1,188 @@
+// The statement screen: boxes, texts, entries, the pop-up and the answer screen.
+#include "exercise/statement_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bank/modules.h"
+#include "console/layout.h"
+#include "console/prompts.h"
+#include "console/state.h"
+
+int16_t muistirivi = 0;
+
+namespace {
+
+const Teksti kViiteOtsikkoT{"Väittämän viitenumero on"_c, "Påståendets referensnummer är"_c};
+const Teksti kPitaaT{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
+const Teksti kVaaraT{"Väite on väärä!"_c, "Det stämmer inte!"_c};
+
+void varit(int fg) {
+  ruutu.activate();
+  asetavari(fg, 0);
+}
+
+}  // namespace
+
+bool on_runko(const Tenttirivi& e) { return alavaitteet() && e.kirjain < 'A'; }
+
+Vaite* vaite_of(const Tenttirivi& e) {
+  Kyse* k = kyse_of(e);
+  return on_alavaite(e) ? etsikirjain(k, e.kirjain) : k;
+}
+
+int vaiterivit(const Tenttirivi& e) {
+  Vaite* v = vaite_of(e);
+  return v != nullptr ? v->rivit : 0;
+}
+
+void vastausruutu(int16_t rivi, char merkki, int vari) {
+  varit(vari);
+  ruutu.gotoxy(1, rivi);
+  ruutu.write("┌───┐"_c);
+  ruutu.gotoxy(1, rivi + 1);
+  ruutu.write("│ "_c);
+  ruutu.put(static_cast<uint8_t>(merkki));
+  ruutu.write(" │"_c);
+  ruutu.gotoxy(1, rivi + 2);
+  ruutu.write("└───┘"_c);
+  varit(7);
+}
+
+int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int vari) {
+  varit(vari);
+  int x = sisennys ? 7 : 1;
+  ruutu.gotoxy(x, rivi);
+  int16_t n = static_cast<int16_t>(rivi + 1);
+  for (const char* s = teksti; s != nullptr && *s; ++s) {
+    if (*s == '\r') continue;
+    if (*s == '\n') {
+      if (n >= 24) break;  // never below row 23
+      ruutu.gotoxy(x, n++);
+    } else {
+      ruutu.put(static_cast<uint8_t>(*s));
+    }
+  }
+  varit(7);
+  return n;
+}
+
+int16_t naytavaite(int16_t rivi, int16_t indeksi, uint8_t oikea) {
+  if (rivi > 22) return 0;
+  Tenttirivi& e = tenttilista[indeksi];
+  Kyse* k = kyse_of(e);
+  if (e.merkki == '!') e.merkki = '?';
+  Vaite* v = vaite_of(e);
+  if (v == nullptr) {
+    ruutu.printf("%s%c%s\r\n", "Väitettä "_c, e.kirjain, " ei löydy!"_c);
+    platform::exit_program(0);
+  }
+  char merkki = oikea ? v->vastaus : static_cast<char>(e.merkki);
+  int vari = oikea ? 11 : 7;
+  if (!alavaitteet() || on_alavaite(e)) vastausruutu(rivi, merkki, vari);
+  e.ruuturivi = static_cast<uint8_t>(rivi + 1);
+  int16_t sisennys = alavaitteet() ? (on_alavaite(e) && k->kirjain != 0) : 1;
+  int16_t seuraava = kirjoitateksti(sisennys, static_cast<int16_t>(rivi + 1), v->teksti, vari);
+  return seuraava > rivi + 3 ? seuraava : static_cast<int16_t>(rivi + 3);
+}
+
+void viiteikkuna(const Tenttirivi& e) {
+  nappainohje(16);
+  int x = ruutu.wherex(), y = ruutu.wherey();
+  int mx = ruutu.left() + 2, my = ruutu.top() + (x == 3 ? y : 2) - 1;
+  platform::Cell merkkisolu = platform::cell(mx, my);
+  int16_t syaani = vari(11, 0);
+  uint8_t a = syaani != -1 ? static_cast<uint8_t>(syaani) : static_cast<uint8_t>(platform::normal_attr() | 8);
+  platform::put_cell(mx, my, {'#', a});
+
+  auto alla = platform::save_rect(41, 13, 76, 19);
+  platform::Area ikkuna;
+  ikkuna.window(41, 13, 76, 19);
+  ikkuna.textattr(a);
+  ikkuna.clrscr();
+  const char* vaaka = "══════════════════════════════════"_c;
+  ikkuna.gotoxy(1, 1);
+  ikkuna.write("╔"_c);
+  ikkuna.write(vaaka);
+  ikkuna.write("╗"_c);
+  for (int r = 2; r <= 6; ++r) {
+    ikkuna.gotoxy(1, r);
+    ikkuna.write("║"_c);
+    platform::put_cell(76, 12 + r, platform::cell(41, 12 + r));
+  }
+  // The last cell is copied in place: writing it would scroll the window.
+  ikkuna.gotoxy(1, 7);
+  ikkuna.write("╝"_c);
+  platform::put_cell(76, 19, platform::cell(41, 19));
+  ikkuna.gotoxy(1, 7);
+  ikkuna.write("╚"_c);
+  ikkuna.write(vaaka);
+
+  Kyse* k = kyse_of(e);
+  char rivi[80];
+  ikkuna.gotoxy(1, 3);
+  keskita(ikkuna, 36, kViiteOtsikkoT());
+  const char* nimi = tiedostonimet[moduli][k->osa][kieli == 1 ? 1 : 0];
+  if (versio[k->osa][0]) std::snprintf(rivi, sizeof rivi, "%s versio %s", nimi ? nimi : "", versio[k->osa]);
+  else std::snprintf(rivi, sizeof rivi, "%s", nimi ? nimi : "");
+  rivi[34] = 0;
+  ikkuna.gotoxy(1, 4);
+  keskita(ikkuna, 36, rivi);
+  std::snprintf(rivi, sizeof rivi, "%s %02d%03d %c", versiorivi[0], ryhmat[k->osa][k->ryhma].numero, k->numero,
+                e.kirjain);
+  rivi[34] = 0;
+  ikkuna.gotoxy(1, 5);
+  keskita(ikkuna, 36, rivi);
+  platform::flush();
+
+  if (platform::read_key() == 0) platform::read_key();
+  while (platform::key_waiting()) platform::read_key();
+
+  platform::restore_rect(41, 13, 76, 19, alla);
+  platform::put_cell(mx, my, merkkisolu);
+  ruutu.gotoxy(x, y);
+  varit(7);
+  nappainohje(-1);
+}
+
+int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
+  int x = ruutu.wherex(), y = ruutu.wherey();
+  muistirivi = static_cast<int16_t>(y);
+  ruutu.clrscr();
+  nappainohje(ohje);
+  int16_t s = indeksi, rivi = 1;
+  if (alavaitteet()) {
+    while (s > 0 && tenttilista[s].kirjain >= 'A') --s;
+    rivi = static_cast<int16_t>(naytavaite(1, s, 0) + 1);
+  }
+  rivi = static_cast<int16_t>(naytavaite(rivi, indeksi, 1) + 1);
+  Vaite* v = vaite_of(tenttilista[indeksi]);
+  const char* selitys = v->seloste;
+  if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
+  kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
+  int16_t tulos;
+  for (;;) {
+    ruutu.gotoxy(80, 23);
+    platform::flush();
+    int k = platform::read_key();
+    if (k == kEnter || k == '\n') {  // the page loop takes 10 as Enter too
+      tulos = 13;
+      break;
+    }
+    if (k == kEsc || k == 3 || k == ' ') {
+      tulos = 27;
+      break;
+    }
+    if (k == '#') {
+      viiteikkuna(tenttilista[s]);
+      continue;
+    }
+    if (k == 0) platform::read_key();
+    piip();
+  }
+  ruutu.gotoxy(x, y);
+  nappainohje(-1);
+  return tulos;
+}
+
+void reset_exercise_state() { muistirivi = 0; }
