@@ -1,0 +1,186 @@
+// The answer file of an official exam (name, contents, faults and retry)
+// and the default names of a paper series.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "bank/lines.h"
+#include "composition/exam_list.h"
+#include "console/output.h"
+#include "documents/series.h"
+#include "exercise/end_files.h"
+#include "support/bank_builder.h"
+#include "support/harness.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string fixture(const std::string& name, const std::string& got) {
+  std::string path = std::string(ZELVARIN_SOURCE_DIR) + "/tests/fixtures/documents/" + name;
+  if (std::getenv("ZELVARIN_UPDATE_FIXTURES") != nullptr) std::ofstream(path, std::ios::binary) << got;
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Runs a hook before every key, so a test can remove a fault while the
+// program waits at its question.
+class HookBackend : public platform::HeadlessBackend {
+ public:
+  std::function<void()> hook;
+  std::optional<platform::Key> next_key(bool wait) override {
+    if (hook) hook();
+    return HeadlessBackend::next_key(wait);
+  }
+};
+
+class EndFilesTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    paperiasu = 1;
+    std::strcpy(tutkintoviite, "007 1.1.2000 /5");
+    std::strcpy(tutkintopaikka, "Kotka");
+    std::strcpy(valvoja, "Valvoja V");
+    std::strcpy(tutkittava, "Tutkittava T");
+  }
+  // A T1 exam of three stems of four, the marks given by the string.
+  void t1_exam(const char* marks) {
+    build_t_bank(1, {t_group(1, 2, 4), t_group(2, 1, 4)});
+    ntenttilista = 0;
+    const char* m = marks;
+    for (int16_t i = 0; i < nkyseptr; ++i) {
+      tenttilista[ntenttilista++] = {i, 4, ' ', 0, 0};
+      for (char c = 'A'; c <= 'D'; ++c) tenttilista[ntenttilista++] = {i, static_cast<uint8_t>(c), static_cast<uint8_t>(*m++), 0, 0};
+    }
+  }
+  std::string marks() const {
+    std::string s;
+    for (int i = 0; i < ntenttilista; ++i) s += static_cast<char>(tenttilista[i].merkki);
+    return s;
+  }
+};
+
+TEST_F(EndFilesTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
+  t1_exam("+-+-?+--++++");
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  EXPECT_NE(screen().find("Tentin vastaukset ovat nyt tiedostossa E261222.000"), std::string::npos);
+  const std::string got = dir_.read("E261222.000");
+  EXPECT_EQ(got, fixture("t1_answers.txt", got));
+  EXPECT_NE(got.find("\r\f      Radioamat"), std::string::npos) << "the paper follows after CR FF";
+}
+
+TEST_F(EndFilesTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
+  struct Case {
+    platform::Date date;
+    std::vector<std::string> present;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{1994, 12, 31}, {"E941231.000", "E941231.001"}, "E941231.002"},
+      {{2003, 2, 9}, {}, "E030209.000"},
+      {{2026, 12, 22}, {"E261222.001"}, "E261222.000"},
+  };
+  build_k_bank({k_group(0, 1, 2)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    backend().date = c.date;
+    for (const auto& name : c.present) dir_.write(name, "x");
+    ntenttilista = 0;
+    tenttilista[ntenttilista++] = {0, 0, '+', 0, 0};
+    keys("{Enter}");
+    tallennatentti(0, 1);
+    EXPECT_TRUE(dir_.exists(c.expected));
+    for (const auto& name : c.present) EXPECT_EQ(dir_.read(name), "x");
+  }
+}
+
+TEST_F(EndFilesTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll) {
+  t1_exam("+-+-?+--++++");
+  const std::string before = marks();
+  auto hooked = std::make_unique<HookBackend>();
+  HookBackend* b = hooked.get();
+  platform::use_backend(std::move(hooked));
+  // A directory that is gone cannot take a file, not even for root.
+  const std::string gone = dir_.file("gone");
+  ::mkdir(gone.c_str(), 0755);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ::rmdir(gone.c_str());
+
+  // First the user gives up: the failure is reported and nothing is lost.
+  keys("K {Esc}");
+  tallennatentti(0, 1);
+  const std::string s = screen();
+  EXPECT_NE(s.find("kirjoittaminen ei onnistu tiedostoon E261222.000\n"
+                   "Tarkista, onko levyke kirjoitussuojattuK\n"
+                   "kirjoittaminen ei onnistu tiedostoon E261222.000\n"
+                   "Tarkista, onko levyke kirjoitussuojattuESC"),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(s.find("ovat nyt tiedostossa"), std::string::npos);
+  EXPECT_EQ(marks(), before);
+
+  // Then the fault is removed while the question waits, and K writes it.
+  ruutu.clrscr();
+  b->hook = [&] {
+    if (screen().find("Tarkista") != std::string::npos && ::chdir(dir_.path().c_str()) != 0) std::abort();
+  };
+  ASSERT_EQ(::chdir("/"), 0);
+  ::mkdir(gone.c_str(), 0755);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ::rmdir(gone.c_str());
+  keys("K {Enter}");
+  tallennatentti(0, 1);
+  EXPECT_NE(screen().find("Tentin vastaukset ovat nyt tiedostossa E261222.000"), std::string::npos);
+  const std::string got = dir_.read("E261222.000");
+  EXPECT_EQ(got, fixture("t1_answers.txt", got)) << "the complete file";
+}
+
+TEST_F(EndFilesTest, DefaultNamesCarryTheIdentificationDateAndSequence) {
+  struct Case {
+    const char* viite;
+    std::vector<std::string> present;
+    const char* expected;  // positions 2 on
+  };
+  const Case cases[] = {
+      {"007 1.1.2000 /5", {}, "0072612.221"},
+      {"ab-", {}, "ABZ2612.221"},
+      {"12", {}, "1202612.221"},
+      {"007", {"A0072612.221"}, "0072612.222"},
+      {"007", {"D0072612.221"}, "0072612.222"},
+      {"007", {"C0072612.221", "B0072612.222"}, "0072612.223"},
+  };
+  backend().date = {2026, 12, 22};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.viite);
+    for (const auto& name : c.present) dir_.write(name, "x");
+    std::strcpy(tutkintoviite, c.viite);
+    char nimi[13] = "A";
+    vapaanimi(nimi);
+    EXPECT_STREQ(nimi + 1, c.expected);
+    for (const auto& name : c.present) ::unlink(dir_.file(name).c_str());
+  }
+  backend().date = {2000, 1, 1};
+  std::strcpy(tutkintoviite, "007 1.1.2000 /5");
+  char nimi[13] = "A";
+  vapaanimi(nimi);
+  EXPECT_STREQ(nimi, "A0070001.011");
+}
+
+TEST_F(EndFilesTest, WhenTheDayIsFullTheLastSequenceIsOffered) {
+  std::strcpy(tutkintoviite, "007");
+  for (char c : std::string("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) dir_.write(std::string("B0072612.22") + c, "x");
+  char nimi[13] = "C";
+  vapaanimi(nimi);
+  EXPECT_STREQ(nimi, "C0072612.22Z");
+}
+
+}  // namespace
