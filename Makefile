@@ -59,7 +59,10 @@ uninstall:
 	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
 	@sed -n 's|/lib/zelvarin/[^/]*$$|/lib/zelvarin|p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
 
-# `make deb` builds the Debian package into $(BUILD)/packages.
+# `make deb` builds the Debian package into $(BUILD)/packages and checks it
+# by installing it into a throwaway root.
 deb: all
 	@tools/deps.sh dpkg-dev
+	rm -rf $(BUILD)/packages
 	cd $(BUILD) && cpack -G DEB
+	packaging/check_deb.sh $(BUILD)/packages/*.deb

@@ -57,13 +57,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zelvarin developers <zelvarin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "bilingual trainer for the written radio-amateur examination")
+# CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"bilingual trainer for the written radio-amateur examination
- A keyboard-only text-mode program in Finnish and Swedish for practising
- the statements of the modules K, T1 and T2 of the radio-amateur
- examination, taking exams that are scored and graded, and printing exam
- series on paper for examiners. It runs in any UTF-8 terminal of at least
- 80 x 25 characters.")
+"A keyboard-only text-mode program in Finnish and Swedish for practising
+the statements of the modules K, T1 and T2 of the radio-amateur
+examination, taking exams that are scored and graded, and printing exam
+series on paper for examiners. It runs in any UTF-8 terminal of at least
+80 x 25 characters.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
