@@ -26,6 +26,7 @@ struct Lukija {
   int16_t m, p;
   const char* nimi;
   uint8_t* virhe;
+  uint8_t show;
   char edlaji;
   char txtbuf[kTxtbuf];
   char* kohta;
@@ -76,7 +77,7 @@ void suljeryhma() {
   if (lk.avoinryhma != -1 && !lk.ylivuoto) {
     int g = nryhmat[p];
     ryhmat[p][g].numero = lk.avoinryhma;
-    latausryhma(lk.m, p, static_cast<int16_t>(g));
+    if (lk.show) latausryhma(lk.m, p, static_cast<int16_t>(g));
     ++nryhmat[p];
     if (nryhmat[p] < kRyhmia) ryhmakyset[p][nryhmat[p]] = ryhmalisat[p][nryhmat[p]] = 0;
   }
@@ -189,6 +190,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
   lk.p = p;
   lk.nimi = tiedostonimet[m][p][l];
   lk.virhe = virhelippu;
+  lk.show = show;
   lk.edlaji = ' ';
   lk.txtbuf[0] = 0;
   lk.kohta = lk.txtbuf;

@@ -25,7 +25,9 @@ inline std::string with_trailer(const std::string& bytes) {
          static_cast<char>(sum & 0xFF);
 }
 
-inline std::string utf8(const char* cp437) { return platform::cp437_to_utf8(cp437); }
+inline std::string utf8(const char* cp437) {
+  return cp437 ? platform::cp437_to_utf8(cp437) : "(null)";
+}
 
 class BankTest : public testing_support::ProgramTest {
  protected:
