@@ -1,0 +1,90 @@
+// Exam series on paper through the exam-series menu: the control key's
+// paper and template on the printer, a printer that cannot be opened, and
+// the displayed entry writing files, the reference file and the template.
+#include <cstdlib>
+#include <cstring>
+
+#include "bank/lines.h"
+#include "composition/exam_list.h"
+#include "composition/series_menu.h"
+#include "console/state.h"
+#include "support/bank_builder.h"
+#include "support/harness.h"
+
+using namespace testing_support;
+
+namespace {
+
+class SeriesTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    build_t_bank(1, t1_exam_groups());
+    paperiasu = 1;
+    backend().date = {2026, 12, 22};
+  }
+  void TearDown() override {
+    unsetenv("ZELVARIN_PRN");
+    ProgramTest::TearDown();
+  }
+  static size_t count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+    return n;
+  }
+  bool run(int16_t kutsuja, const std::string& script) {
+    keys(script);
+    return until_script_ends([&] { koesarja(kutsuja); });
+  }
+};
+
+TEST_F(SeriesTest, ControlKeyPrintsPaperAndTemplateWithoutQuestions) {
+  setenv("ZELVARIN_PRN", ("cat >> " + dir_.file("spool.out")).c_str(), 1);
+  ASSERT_TRUE(run(2, "007 {Enter}"));
+  const std::string s = screen();
+  EXPECT_NE(s.find("Tutkinnon viite: 007"), std::string::npos);
+  EXPECT_EQ(s.find("Pätevyystutkija"), std::string::npos) << "no hints for the control key";
+  EXPECT_EQ(s.find("Talletanko"), std::string::npos);
+  EXPECT_EQ(s.find("kaavaimen? K/E"), std::string::npos);
+  EXPECT_EQ(s.find("ruotsiksi"), std::string::npos);
+  EXPECT_NE(s.find("Kirjoitan koeväittämät paperille"), std::string::npos);
+  EXPECT_NE(s.find("Kirjoitan kaavaimen paperille"), std::string::npos);
+  const std::string spool = dir_.read("spool.out");
+  EXPECT_EQ(count(spool, "Ohjelma: ZELVARIN versio 1.05 Ctrl-K\r\n"), 2u);
+  EXPECT_EQ(count(spool, "      T1-moduli\r\n") % 2, 0u);
+  EXPECT_NE(spool.find("      (  ) "), std::string::npos) << "empty boxes on the paper";
+  EXPECT_NE(spool.find("      ( +)\r\n"), std::string::npos) << "answers on the template";
+  EXPECT_EQ(sarjavalmis, 1);
+}
+
+TEST_F(SeriesTest, PrinterThatCannotBeOpenedIsReportedOnceAndGivenUp) {
+  setenv("ZELVARIN_PRN", "no-such-spooler-zel", 1);
+  ASSERT_TRUE(run(2, "007 {Enter}")) << "the series must end by itself";
+  const std::string s = screen();
+  EXPECT_EQ(count(s, "prn ei aukea"), 2u) << "once for the paper, once for the template";
+  EXPECT_EQ(s.find("Kirjoitan"), std::string::npos);
+}
+
+TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
+  // Draw; identification; paper to the default file; save the references;
+  // template (default yes) to its default file; no second language.
+  ASSERT_TRUE(run(1, "A 007 {Space} 1.1.2000 {Space} /5 {Enter} T {Enter} K viite.ref {Enter} {Enter} T {Enter} {Enter}"));
+  EXPECT_TRUE(dir_.exists("A0072612.221"));
+  EXPECT_TRUE(dir_.exists("C0072612.221"));
+  EXPECT_FALSE(dir_.exists("B0072612.221"));
+  const std::string ref = dir_.read("VIITE.REF");
+  EXPECT_EQ(ref.rfind("007 1.1.2000 /5\r\nT1.TXT T1-1\r\n", 0), 0u);
+  EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
+  const std::string s = screen();
+  EXPECT_NE(s.find("Kirjoitan kaavaimen tiedostoon C0072612.221"), std::string::npos);
+  EXPECT_NE(dir_.read("A0072612.221").find("      Radioamat\x94\x94ritutkinto 007 1.1.2000 /5"), std::string::npos);
+}
+
+TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
+  // V: the examiner's own choice; Esc leaves the selection unaccepted.
+  run(1, "V 007 {Enter} {Esc}");
+  EXPECT_EQ(screen().find("Kirjoitan"), std::string::npos);
+  EXPECT_FALSE(dir_.exists("A0072612.221"));
+}
+
+}  // namespace
