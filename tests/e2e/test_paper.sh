@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# An examiner's drawn K series written to files in a real terminal (the exam
+# paper and its template under their default names), then the guide shown,
+# paged and left with Esc.
+. "$(dirname "$0")/lib.sh"
+ZELVARIN=$(realpath "$1")
+
+stem="007$(date +%y%m.%d)1"
+e2e_start "$E2E_DIR" "$ZELVARIN" SU
+e2e_wait "KOEMODULIN VALINTA" 10
+e2e_send K
+for _ in $(seq 50); do
+  e2e_screen | grep -qF "PÄÄVALIKKO" && break
+  if e2e_screen | grep -qF "Enter  Jatka"; then e2e_send Enter; fi
+  sleep 0.2
+done
+e2e_wait "PÄÄVALIKKO"
+
+e2e_send K
+e2e_wait "Arvonko väittämät, Luenko tiedostosta vai Valitsetko? A/L/V"
+e2e_check 'e2e_screen | grep -qF "Pätevyystutkija: Valitse aina A"' "examiner hint under the question"
+e2e_send A
+e2e_wait "Tutkinnon viite:"
+e2e_check 'e2e_screen | grep -qF "Esim. 007 1.1.2000 /5"' "identification hints"
+e2e_send -l "007 1.1.2000 /5"
+e2e_send Enter
+e2e_wait "Valitut osat"
+e2e_send Enter
+e2e_wait "Kirjoittimelle vai Tiedostoksi? K/T"
+e2e_send T
+e2e_wait "Nimeä koetekstin tiedosto: A$stem"
+e2e_send Enter
+e2e_wait "Kirjoitan koeväittämät tiedostoon A$stem"
+e2e_wait "Talletanko väittämien viitteet?"
+e2e_send E
+e2e_wait "Haluatko oikeiden vastausten kaavaimen? K/E"
+e2e_send Enter
+e2e_wait "Kirjoittimelle vai Tiedostoksi? K/T"
+e2e_send T
+e2e_wait "Nimeä kaavaintekstin tiedosto: C$stem"
+e2e_send Enter
+e2e_wait "Kirjoitan kaavaimen tiedostoon C$stem"
+e2e_wait "Haluatko väittämät myös ruotsiksi? K/E"
+e2e_send Enter
+e2e_wait "PÄÄVALIKKO"
+
+paper="$E2E_DIR/A$stem"
+template="$E2E_DIR/C$stem"
+e2e_check '[ -f "$paper" ] && [ -f "$template" ]' "paper and template written"
+e2e_check 'iconv -f CP437 -t UTF-8 "$paper" | head -1 | grep -qE "^      Radioamatööritutkinto 007 1\.1\.2000 /5 +sivu 1\([0-9]+\)"' \
+  "page head of the paper"
+e2e_check 'iconv -f CP437 -t UTF-8 "$paper" | grep -qF "      Ohjelma: ZELVARIN versio 1.05"' "closing lines"
+e2e_check '[ "$(tail -c 3 "$paper" | od -An -c | tr -d " ")" = "\r\n\f" ]' "the paper ends with a form feed"
+e2e_check 'grep -qE "^       1\. \(  \) \([0-9]{5}\) " "$paper"' "statement 1 with an empty box"
+e2e_check 'grep -qE "^       1\. \( [+-]\) \([0-9]{5}\) " "$template"' "statement 1 with its answer on the template"
+e2e_check '[ "$(grep -c $'"'"'\f'"'"' "$paper")" = "$(grep -c $'"'"'\f'"'"' "$template")" ]' "same pages"
+
+e2e_send O
+e2e_wait "OPASTUS"
+e2e_check 'e2e_row 25 | grep -qF "PgDn"' "the first page offers PgDn"
+e2e_send NPage
+e2e_wait "NÄPPÄIMET VASTATESSA"
+e2e_send Escape
+e2e_wait "PÄÄVALIKKO"
+e2e_send X
+e2e_wait "EXIT=0"
+e2e_finish
