@@ -89,7 +89,7 @@ TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {
 
 struct Refusal {
   const char* name;
-  const char* file;    // bytes of the reference file, "" for none
+  const char* file;    // bytes of the reference file, nullptr for none
   const char* script;  // keys after the file name
   int16_t result;
   const char* report;  // text on the screen
@@ -129,6 +129,30 @@ TEST_F(ReferenceTest, EveryRefusalReportsAndFails) {
     if (c.result == -1) {
       EXPECT_EQ(sarjavalmis, 0);
     }
+  }
+}
+
+TEST_F(ReferenceTest, MoreStatementsThanTheListHoldsAreRefused) {
+  build_k_bank({k_group(0, 1, 3)});
+  std::string file = "v\r\nRASOS K-1\r\n";
+  for (int i = 0; i <= kMaxKyse; ++i) file += "01001\r\n";
+  dir_.write("ISO.REF", file);
+  int16_t virallinen = 0;
+  EXPECT_EQ(read("iso.ref {Enter} E", virallinen), -1);
+  EXPECT_NE(screen().find("Väittämiä on ylenmäärin!"), std::string::npos);
+  EXPECT_EQ(ntenttilista, kMaxKyse);
+}
+
+TEST_F(ReferenceTest, OfficialReadingOfAnUnsealedFileEndsTheProgram) {
+  build_k_bank({k_group(0, 1, 3)});
+  dir_.write("OMA.REF", "v\r\nRASOS K-1\r\n01001\r\n");
+  int16_t virallinen = 0;
+  keys("oma.ref {Enter} K");
+  try {
+    viitteenluku(virallinen);
+    FAIL() << "the reading went on";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, 3);
   }
 }
 

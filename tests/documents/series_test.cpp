@@ -7,6 +7,8 @@
 #include "bank/lines.h"
 #include "composition/exam_list.h"
 #include "composition/series_menu.h"
+#include "documents/papers.h"
+#include "documents/series.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
@@ -78,6 +80,32 @@ TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
   const std::string s = screen();
   EXPECT_NE(s.find("Kirjoitan kaavaimen tiedostoon C0072612.221"), std::string::npos);
   EXPECT_NE(dir_.read("A0072612.221").find("      Radioamat\x94\x94ritutkinto 007 1.1.2000 /5"), std::string::npos);
+}
+
+TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
+  struct Case {
+    int16_t kieli, tekstikieli, laji;
+    const char* script;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "T {Enter}", "A0072612.221"},
+      {0, 1, 0, "T {Enter}", "B0072612.221"},
+      {0, 0, 1, "T {Enter}", "C0072612.221"},
+      {1, 1, 1, "F {Enter}", "D0072612.221"},
+  };
+  std::strcpy(tutkintoviite, "007");
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {0, 4, ' ', 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kieli = c.kieli;
+    tekstikieli = c.tekstikieli;
+    char nimi[13] = "A0072612.221";
+    keys(c.script);
+    ASSERT_TRUE(until_script_ends([&] { tulostadokumentti(0, c.laji, nimi, kEtuliite); }));
+    EXPECT_TRUE(dir_.exists(c.name));
+  }
 }
 
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
