@@ -90,6 +90,13 @@ class TerminalBackend : public Backend {
     }
     curs_set(1);
     invalidate();
+    // ZELVARIN_PAUSE_SCALE multiplies every pause (0: no waiting), so that
+    // recorded sessions and benchmarks need not sit through the fixed waits.
+    if (const char* s = std::getenv("ZELVARIN_PAUSE_SCALE")) {
+      char* end = nullptr;
+      double v = std::strtod(s, &end);
+      if (end != s && v >= 0) pause_scale_ = v;
+    }
   }
 
   void invalidate() {
@@ -144,7 +151,9 @@ class TerminalBackend : public Backend {
     } else {
       int fgs = bright_colours_ ? 16 : 8;
       int f = bright_colours_ ? fg : (fg & 7);
-      pair = static_cast<short>(1 + bg * fgs + f);
+      // Light grey on black is pair 0 itself, which curses returns to after
+      // every update: ordinary text then needs no colour sequences at all.
+      pair = f == 7 && bg == 0 ? 0 : static_cast<short>(1 + bg * fgs + f);
       if (pair >= COLOR_PAIRS) pair = 0;
       if (!bright_colours_ && (fg & 8)) a |= A_BOLD;
     }
@@ -208,6 +217,8 @@ class TerminalBackend : public Backend {
   void beep(int, int) override { ::beep(); }
 
   void pause(int ms) override {
+    ms = static_cast<int>(ms * pause_scale_);
+    if (ms <= 0) return;
     struct timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
     }
@@ -236,6 +247,7 @@ class TerminalBackend : public Backend {
   bool mono_;
   bool bright_colours_ = false;
   bool notice_shown_ = false;
+  double pause_scale_ = 1.0;
   Cell shown_[kRows][kColumns];
   std::deque<Key> pending_;
 };
