@@ -154,7 +154,7 @@ TGroup t_group(int numero, int count, int subs, const std::string& otsikko) {
   for (int i = 1; i <= count; ++i) {
     char text[32];
     std::snprintf(text, sizeof text, "Runko %02d%03d", numero, i);
-    TStem s{text, {}, -1};
+    TStem s(text);
     for (int j = 0; j < subs; ++j) {
       std::snprintf(text, sizeof text, "Ala %02d%03d%c", numero, i, 'A' + j);
       s.alat.push_back({static_cast<char>('A' + j), j % 2 ? '-' : '+', text, "", -1});

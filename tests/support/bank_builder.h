@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -11,35 +12,44 @@ namespace testing_support {
 // Texts are UTF-8; a '\n' separates the lines of a text (stored as CR LF).
 // rivit < 0 means: the number of lines of the text.
 struct KStatement {
-  char vastaus = '+';
+  KStatement(char v, std::string t, std::string s = "", int r = -1)
+      : vastaus(v), teksti(std::move(t)), seloste(std::move(s)), rivit(r) {}
+  char vastaus;
   std::string teksti;
   std::string seloste;  // empty: no explanation head
-  int rivit = -1;
+  int rivit;
 };
 
 struct KGroup {
-  int osa = 0;          // part 0..2; groups of a part must follow each other
-  int numero = 1;       // group number as in the file
+  KGroup(int o, int n, std::string t = "", std::vector<KStatement> k = {})
+      : osa(o), numero(n), otsikko(std::move(t)), kyset(std::move(k)) {}
+  int osa;              // part 0..2; groups of a part must follow each other
+  int numero;           // group number as in the file
   std::string otsikko;  // empty: no title head
   std::vector<KStatement> kyset;
 };
 
 struct TSub {
-  char kirjain = 'A';
-  char vastaus = '+';
+  TSub(char k, char v, std::string t, std::string s = "", int r = -1)
+      : kirjain(k), vastaus(v), teksti(std::move(t)), seloste(std::move(s)), rivit(r) {}
+  char kirjain;
+  char vastaus;
   std::string teksti;
   std::string seloste;  // an explanation head after the sub-statement
-  int rivit = -1;
+  int rivit;
 };
 
 struct TStem {
+  TStem(std::string t, std::vector<TSub> a = {}, int r = -1) : teksti(std::move(t)), alat(std::move(a)), rivit(r) {}
   std::string teksti;
   std::vector<TSub> alat;
-  int rivit = -1;
+  int rivit;
 };
 
 struct TGroup {
-  int numero = 1;
+  TGroup(int n, std::string t = "", std::vector<TStem> k = {})
+      : numero(n), otsikko(std::move(t)), kyset(std::move(k)) {}
+  int numero;
   std::string otsikko;
   std::vector<TStem> kyset;
 };
