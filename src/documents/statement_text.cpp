@@ -13,7 +13,7 @@ char viitepuskuri[16];
 const char* viitenumero(int16_t kyse) {
   const Kyse* k = kyseptr[kyse];
   std::snprintf(viitepuskuri, sizeof viitepuskuri, "%02d%03d",
-                ryhmat[k->osa][k->ryhma].numero % 100, k->numero % 1000);
+                ryhmat[k->osa][k->ryhma].numero, k->numero);
   return viitepuskuri;
 }
 
