@@ -108,6 +108,18 @@ TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
   }
 }
 
+TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
+  dir_.write("SARJA.REF", "123 tiedostosta\r\nT1.TXT T1-1\r\n01001\r\n01001A\r\n01001B\r\n\r\f");
+  ASSERT_TRUE(run(1, "L sarja.ref {Enter} E {Enter} T {Enter} E {Enter}"));
+  const std::string s = screen();
+  EXPECT_EQ(s.find("Tutkinnon viite"), std::string::npos) << "the file names the exam";
+  EXPECT_EQ(s.find("Talletanko"), std::string::npos);
+  const std::string paper = dir_.read("A1232612.221");
+  EXPECT_NE(paper.find("Radioamat\x94\x94ritutkinto 123 tiedostosta"), std::string::npos);
+  EXPECT_NE(paper.find("        1. (01001) "), std::string::npos);
+  EXPECT_EQ(ntenttilista, 3);
+}
+
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
   // V: the examiner's own choice; Esc leaves the selection unaccepted.
   run(1, "V 007 {Enter} {Esc}");
