@@ -99,7 +99,7 @@ void opastus() {
       p += std::strlen(p) + 1;
     }
     int k = platform::read_key();
-    if (k == kEnter) continue;
+    if (k == kEnter || k == '\n') continue;
     if (k == kEsc) return;
     if (k != 0) {
       piip();

@@ -10,7 +10,8 @@ void paperiasuun() {
   if (paperiasu != 0) return;
   rivi.maxlen = kPaperileveys;
   paperiasu = 1;
-  if (moduli >= 0) lataamoduli(moduli, kieli, 0);
+  // The document's language: a second-language copy has its bank loaded.
+  if (moduli >= 0) lataamoduli(moduli, tekstikieli, 0);
 }
 
 int16_t ruutuasuun(bool aina) {

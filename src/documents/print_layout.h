@@ -5,7 +5,8 @@
 
 inline constexpr int16_t kPaperileveys = 62;
 
-// Reloads the module broken for paper unless it already is.
+// Reloads the module broken for paper, in the document language, unless
+// it already is.
 void paperiasuun();
 // After papers: back from the paper layout, keeping the width 62, in the
 // interface language. The load result, or 1 when nothing had to be done;
