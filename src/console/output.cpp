@@ -183,14 +183,14 @@ int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
     int16_t valinta = 0;
     if (tapa != 2) {
       if (tapa == 1) {
-        int y = ruutu.wherey();
+        // The row below may scroll the area: come back above the hint.
         ruutu.put('\n');
-        ruutu.gotoxy(1, ruutu.wherey());
+        const int y = ruutu.wherey();
         asetavari(12, 0);
         ruutu.write(vihje());
         asetavari(7, 0);
         ruutu.clreol();
-        ruutu.gotoxy(1, y);
+        ruutu.gotoxy(1, y - 1);
       }
       valinta = kysy(kysymys(), napit(), static_cast<uint8_t>(napit()[0]));
       if (valinta == 3) return kEsc;

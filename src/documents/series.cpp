@@ -35,13 +35,14 @@ constexpr char kJarjestys[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // A hint in light red on the row below the cursor; the cursor stays.
 void vihjealle(const char* teksti) {
-  int y = ruutu.wherey();
+  // The row below may scroll the area: come back above the hint.
+  const int x = ruutu.wherex();
   ruutu.put('\n');
-  ruutu.gotoxy(1, ruutu.wherey());
+  const int y = ruutu.wherey();
   asetavari(12, 0);
   ruutu.write(teksti);
   asetavari(7, 0);
-  ruutu.gotoxy(1, y);
+  ruutu.gotoxy(x, y - 1);
 }
 
 bool kaavainhaluttu(bool vihje) {

@@ -114,6 +114,14 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   EXPECT_EQ(dir_.read("spool.out"), "ä§\f\tb\r\n\f") << "the spooler reads UTF-8";
 }
 
+TEST_F(OutputTest, HintOnTheBottomRowStaysBelowTheQuestion) {
+  char oletus[2] = "";
+  ruutu.gotoxy(1, 25);
+  until_script_ends([&] { tulostekohde(1, tuloste, 0, oletus); });
+  EXPECT_EQ(row(24), "Kirjoittimelle vai Tiedostoksi? K/T K");
+  EXPECT_EQ(row(25), "Pätevyystutkija: Valitse aina K!");
+}
+
 TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
   setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
   tulostinmuunnos = -1;

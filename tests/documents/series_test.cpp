@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bank/lines.h"
+#include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "composition/series_menu.h"
 #include "documents/papers.h"
@@ -118,6 +119,27 @@ TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
   EXPECT_NE(paper.find("Radioamat\x94\x94ritutkinto 123 tiedostosta"), std::string::npos);
   EXPECT_NE(paper.find("        1. (01001) "), std::string::npos);
   EXPECT_EQ(ntenttilista, 3);
+}
+
+// The bundled T1 banks: the copy in the other language gets B and D, and the
+// screen bank comes back in the interface language.
+TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
+  hakupaikka[0] = ZELVARIN_BUILD_DIR;
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  paperiasu = 0;
+  ASSERT_GT(lataamoduli(1, 0, 0), 0);
+  ASSERT_TRUE(run(1, "A 007 {Enter} T {Enter} E {Enter} T {Enter} K T {Enter} {Enter} T {Enter}"));
+  for (const char* name : {"A0072612.221", "B0072612.221", "C0072612.221", "D0072612.221"})
+    EXPECT_TRUE(dir_.exists(name)) << name;
+  const std::string b = dir_.read("B0072612.221");
+  EXPECT_NE(b.find("      Radioamat\x94rexam 007"), std::string::npos);
+  EXPECT_NE(b.find("      T1-modul\r\n"), std::string::npos);
+  EXPECT_NE(b.find("Tiedostot: T1.TXT "), std::string::npos) << "closing labels follow the interface";
+  EXPECT_EQ(dir_.read("A0072612.221").find("Radioamat\x94rexam"), std::string::npos);
+  EXPECT_EQ(ladattukieli, 0);
+  EXPECT_EQ(tekstikieli, 0);
+  EXPECT_EQ(paperiasu, 0);
+  EXPECT_EQ(rivi.maxlen, 62);
 }
 
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
