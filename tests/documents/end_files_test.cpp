@@ -78,6 +78,27 @@ TEST_F(EndFilesTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   EXPECT_NE(got.find("\r\f      Radioamat"), std::string::npos) << "the paper follows after CR FF";
 }
 
+TEST_F(EndFilesTest, KResultGridListsEveryStatementColumnByColumn) {
+  build_k_bank({k_group(0, 1, 9), k_group(2, 3, 1)});
+  ntenttilista = 0;
+  const char* marks = "+-?-+++++";  // answers alternate from '+'
+  for (int16_t i = 0; i < 9; ++i) tenttilista[ntenttilista++] = {i, 0, static_cast<uint8_t>(marks[i]), 0, 0};
+  tenttilista[ntenttilista++] = {9, 0, '+', 0, 0};
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  const std::string got = dir_.read("E261222.000");
+  EXPECT_NE(got.find("      Tulos 7/10\r\n"
+                     "\r\n      RASOS K-1\r\n"
+                     "      Tulos 6/9.\r\n"
+                     "      01001+%  01003 V  01005+%  01007+%  01009+%  \r\n"
+                     "      01002-%  01004-%  01006+V  01008+V  \r\n"
+                     "\r\n      RALII K-3\r\n"
+                     "      Tulos 1/1.\r\n"
+                     "      03001+%  \r\n\r\f"),
+            std::string::npos)
+      << got.substr(0, 400);
+}
+
 TEST_F(EndFilesTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
   struct Case {
     platform::Date date;
