@@ -24,7 +24,11 @@ constexpr Laitenimi laitteet[] = {
 };
 constexpr const char* kielletyt[] = {"EXE", "COM", "BAT"};
 
+char kirjoitettunimi[kNimipituus + 1];
+
 }  // namespace
+
+const char* kirjoitettu() { return kirjoitettunimi; }
 
 int16_t nimenlaji(const char* nimi) {
   if (std::strchr(nimi, '?') != nullptr || std::strchr(nimi, '*') != nullptr) return -1;
@@ -63,10 +67,12 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     ruutu.put('\n');
     if (teksti[0] == 0 && tarjolla) {
       std::strcpy(tulos, oletus);
+      std::strcpy(kirjoitettunimi, oletus);
       return kTiedosto;
     }
     if (tarjolla) oletus[1] = 0;
     if (teksti[0] == 0 || on_esc(teksti)) return kEsc;
+    std::strcpy(kirjoitettunimi, teksti);
     for (char* p = teksti; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
 

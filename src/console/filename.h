@@ -18,5 +18,9 @@ inline constexpr int16_t kNaytto = 3;
 int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
                      char* oletus);
 
+// The name last accepted, in the letter case it was typed (a new file gets
+// that case; the default is taken as it stands).
+const char* kirjoitettu();
+
 // The kind of an upper-cased name, or -1 when the name is invalid.
 int16_t nimenlaji(const char* nimi);

@@ -156,7 +156,7 @@ int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* ni
   ruutu.gotoxy(1, ruutu.wherey());
   int16_t laji = tiedostonimi(mika, mika2, nimi, 1, oletus);
   if (laji == kEsc) return -1;
-  if (!ulos.avaa(avaalaite(laji, nimi), laji, nimi)) {
+  if (!ulos.avaa(avaalaite(laji, laji == kTiedosto ? kirjoitettu() : nimi), laji, nimi)) {
     ruutu.write(nimi);
     ruutu.write(avausvirhe());
     ruutu.put('\n');

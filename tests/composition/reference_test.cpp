@@ -48,7 +48,7 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   keys("K viite.txt {Enter}");
   tallennatentti(1, 0);
   EXPECT_EQ(sarjavalmis, 1);
-  EXPECT_EQ(dir_.read("VIITE.TXT"),
+  EXPECT_EQ(dir_.read("viite.txt"),
             "007 1.1.2000 /5\r\nRASOS K-1\r\n01003\r\n01001\r\nRAMAA K-2\r\n04001\r\nRALII K-3\r\n"
             "09002\r\n09001\r\n\r\f");
 

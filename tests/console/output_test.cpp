@@ -85,7 +85,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   EXPECT_STREQ(tiedostopuskuri, "DOC.TXT");
   EXPECT_EQ(tulostinmuunnos, 1);
   tulosta(&tuloste, "ä%cö"_c, kLoppumerkki);
-  EXPECT_EQ(dir_.read("DOC.TXT"), "\xE4\r\n\f");
+  EXPECT_EQ(dir_.read("doc.txt"), "\xE4\r\n\f") << "a new file keeps the case typed";
   EXPECT_EQ(tulostinmuunnos, -1) << "idle again after the end marker";
 
   keys("T con {Enter}");

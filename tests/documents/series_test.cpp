@@ -75,7 +75,7 @@ TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
   EXPECT_TRUE(dir_.exists("A0072612.221"));
   EXPECT_TRUE(dir_.exists("C0072612.221"));
   EXPECT_FALSE(dir_.exists("B0072612.221"));
-  const std::string ref = dir_.read("VIITE.REF");
+  const std::string ref = dir_.read("viite.ref");
   EXPECT_EQ(ref.rfind("007 1.1.2000 /5\r\nT1.TXT T1-1\r\n", 0), 0u);
   EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
   const std::string s = screen();
