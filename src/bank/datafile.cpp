@@ -5,6 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <cstring>
+
 #include "bank/checksum.h"
 #include "console/layout.h"
 #include "console/prompts.h"
@@ -13,16 +19,16 @@
 uint8_t ehdoton = 0;
 std::string datanimi;
 std::string polku;
-uint16_t tarkistussumma = 0;
 
 namespace {
 
 constexpr int kPuskuri = 2048;
 
 int datatiedosto = -1;
-unsigned char lukupuskuri[kPuskuri];
+unsigned char lukupuskuri[kPuskuri + 16];  // room for a last wide read
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
+uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
 const Teksti kLevyke = {"levyke, jolla on tiedosto"_c, "den diskett, som innehåller filen"_c};
@@ -55,7 +61,45 @@ bool lisaatavuja() {
   return ::read(datatiedosto, &b, 1) == 1;
 }
 
+// Bytes that luetavu must see one at a time.
+constexpr bool erikoinen(int b) {
+  return b == 0 || b == 0x0A || b == 0x0C || b == 0x0D || b == kLoppumerkki || b == '$' || b == 0xFF;
+}
+constexpr auto kErikoiset = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = erikoinen(b);
+  return t;
+}();
+
 }  // namespace
+
+size_t luetavut(const char** alku) {
+  if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
+  const unsigned char* p = lukupuskuri + puskurikohta;
+  const unsigned char* loppu = lukupuskuri + puskurissa;
+  const unsigned char* q = p;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: the buffer has room past its end for that.
+  const __m128i e[7] = {_mm_set1_epi8(0), _mm_set1_epi8(0x0A), _mm_set1_epi8(0x0C),
+                        _mm_set1_epi8(0x0D), _mm_set1_epi8(kLoppumerkki), _mm_set1_epi8('$'),
+                        _mm_set1_epi8(static_cast<char>(0xFF))};
+  for (; q < loppu; q += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    __m128i m = _mm_cmpeq_epi8(v, e[0]);
+    for (int k = 1; k < 7; ++k) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, e[k]));
+    if (int bits = _mm_movemask_epi8(m)) {
+      q += __builtin_ctz(static_cast<unsigned>(bits));
+      break;
+    }
+  }
+  if (q > loppu) q = loppu;
+#else
+  while (q < loppu && !kErikoiset[*q]) ++q;
+#endif
+  *alku = reinterpret_cast<const char*>(p);
+  puskurikohta = static_cast<int16_t>(q - lukupuskuri);
+  return static_cast<size_t>(q - p);
+}
 
 void suljedata() {
   if (datatiedosto >= 0) ::close(datatiedosto);
@@ -104,6 +148,14 @@ int luetavu() {
     ssize_t n = datatiedosto >= 0 ? ::read(datatiedosto, lukupuskuri, kPuskuri) : 0;
     puskurissa = static_cast<int16_t>(n > 0 ? n : 0);
     puskurikohta = 0;
+    // The sum covers the bytes before the end marker; summing each chunk
+    // as it arrives keeps the per-byte path short. A 0xFF ends the data
+    // without a test, so the bytes after it do not matter.
+    const void* merkki = std::memchr(lukupuskuri, kLoppumerkki, static_cast<size_t>(puskurissa));
+    int summattavat = merkki ? static_cast<int>(static_cast<const unsigned char*>(merkki) - lukupuskuri) : puskurissa;
+    unsigned summa = 0;
+    for (int i = 0; i < summattavat; ++i) summa += lukupuskuri[i];
+    tarkistussumma = static_cast<uint16_t>(tarkistussumma + summa);
     if (puskurissa == 0) {
       suljedata();
       eivirallinen();
@@ -112,7 +164,6 @@ int luetavu() {
   }
   int b = lukupuskuri[puskurikohta++];
   if (b != kLoppumerkki) {
-    tarkistussumma = static_cast<uint16_t>(tarkistussumma + b);
     if (b == 0xFF) {
       puskurissa = 0;
       suljedata();

@@ -4,18 +4,22 @@
 // test at the end marker. One data file is open at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 extern uint8_t ehdoton;          // a file that is not official ends the program
 extern std::string datanimi;     // the name as the caller gave it (messages)
 extern std::string polku;        // the path under which the file was opened
-extern uint16_t tarkistussumma;  // running sum of the bytes read
 
 // 0 when the file is open, -1 when it was not found or the user gave up.
 int16_t avaadata(const char* nimi, uint8_t ehdoton);
 // The next data byte ('$' arrives as 0x15), -1 at the end of the data.
 int luetavu();
+// Takes the run of ordinary bytes (none that luetavu translates, ends a
+// line or ends the data) at the reading position; their count, 0 when the
+// next byte needs luetavu.
+size_t luetavut(const char** alku);
 // One line of at most max characters into puskuri (NUL-terminated); the
 // length, or -1 when the data ended before the line began.
 int16_t luetiedostorivi(char* puskuri, int max);

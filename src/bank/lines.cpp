@@ -3,6 +3,7 @@
 #include "bank/lines.h"
 
 #include <cstring>
+#include <string>
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
@@ -23,9 +24,14 @@ constexpr int kFyysinen = 350;
 
 const Teksti kYlipitka = {"Ylipitkä tekstirivi!"_c, "För lång textrad"_c};
 
-const char* const kLiitossanat[] = {
-    "ja"_c, "och"_c, "tai"_c, "eller"_c, "eli"_c, "heller"_c,
-    "että"_c, "som"_c, "eikä"_c, "tms"_c, "sekä"_c,
+struct Sana {
+  const char* teksti;
+  size_t pituus;
+};
+constexpr Sana sana(const char* t) { return {t, std::char_traits<char>::length(t)}; }
+constexpr Sana kLiitossanat[] = {
+    sana("ja"_c),   sana("och"_c), sana("tai"_c),  sana("eller"_c), sana("eli"_c), sana("heller"_c),
+    sana("että"_c), sana("som"_c), sana("eikä"_c), sana("tms"_c),   sana("sekä"_c),
 };
 const char* const kVokaalit = "aeiouyäöåü"_c;
 
@@ -47,10 +53,16 @@ void tarkistuspiste(int piste) {
   asetavari(7, 0);
 }
 
-char otsake(char* txt) {
+namespace {
+
+// otsake on a text of known length; the length left in *len.
+char otsake_n(char* txt, int* len) {
   char* s = txt;
   while (valilyonti(*s)) ++s;
-  if (s != txt) std::memmove(txt, s, std::strlen(s) + 1);
+  if (s != txt) {
+    *len -= static_cast<int>(s - txt);
+    std::memmove(txt, s, static_cast<size_t>(*len) + 1);
+  }
   s = txt;
   for (int i = 0; i < 5; ++i)
     if (!numero(s[i])) return ' ';
@@ -63,7 +75,7 @@ char otsake(char* txt) {
   ++s;
   while (valilyonti(*s)) ++s;
   char laji = *s;
-  if (std::strchr("+-!*%", laji) == nullptr || laji == 0) return ' ';
+  if (laji == 0 || std::strchr("+-!*%", laji) == nullptr) return ' ';
   if (laji != '!') {
     tarkistuspiste(10);
     odoref = static_cast<int16_t>((txt[2] - '0') * 100 + (txt[3] - '0') * 10 + (txt[4] - '0'));
@@ -72,9 +84,30 @@ char otsake(char* txt) {
   }
   ++s;
   while (valilyonti(*s)) ++s;
-  std::memmove(txt, s, std::strlen(s) + 1);
+  *len -= static_cast<int>(s - txt);
+  std::memmove(txt, s, static_cast<size_t>(*len) + 1);
   return laji;
 }
+
+}  // namespace
+
+char otsake(char* txt) {
+  int len = static_cast<int>(std::strlen(txt));
+  return otsake_n(txt, &len);
+}
+
+namespace {
+
+// One dropped byte of an overlong line.
+int ylipitkaraportti() {
+  odorivi.txt[odorivi.len] = 0;
+  platform::Area& a = *platform::current_area();
+  a.printf("odorivi='%s'\r\nmaxlen=%d\r\n", odorivi.txt, kFyysinen);
+  if (platform::read_key() == '*') platform::exit_program(3);
+  return 1;
+}
+
+}  // namespace
 
 int lueodorivi() {
   odorivi.len = 0;
@@ -83,6 +116,16 @@ int lueodorivi() {
   int ylipitka = 0;
   int c;
   for (;;) {
+    // Whole runs of ordinary bytes at a time; luetavu for the rest.
+    const char* alku;
+    if (size_t n = luetavut(&alku)) {
+      size_t tila = static_cast<size_t>(kFyysinen - odorivi.len);
+      size_t otettu = n < tila ? n : tila;
+      std::memcpy(odorivi.txt + odorivi.len, alku, otettu);
+      odorivi.len = static_cast<int16_t>(odorivi.len + otettu);
+      for (size_t i = otettu; i < n; ++i) ylipitka = ylipitkaraportti();
+      continue;
+    }
     c = luetavu();
     if (c < 0 || c == 0x0A || c == 0x0C) break;
     if (c == 0x0D) continue;
@@ -97,11 +140,7 @@ int lueodorivi() {
       odorivi.txt[odorivi.len++] = static_cast<char>(c);
       continue;
     }
-    ylipitka = 1;
-    odorivi.txt[odorivi.len] = 0;
-    platform::Area& a = *platform::current_area();
-    a.printf("odorivi='%s'\r\nmaxlen=%d\r\n", odorivi.txt, kFyysinen);
-    if (platform::read_key() == '*') platform::exit_program(3);
+    ylipitka = ylipitkaraportti();
   }
   while (odorivi.len > 0 && (odorivi.txt[odorivi.len - 1] == ' ' || odorivi.txt[odorivi.len - 1] == '\t'))
     --odorivi.len;
@@ -109,8 +148,17 @@ int lueodorivi() {
 
   if (odorivi.len > 0) {
     if (otsaketila || (odorivi.len >= 5 && std::memcmp(odorivi.txt + 2, "001", 3) == 0)) {
-      odorivi.laji = static_cast<uint8_t>(otsake(odorivi.txt));
-      odorivi.len = static_cast<int16_t>(std::strlen(odorivi.txt));
+      int k = 0;
+      while (valilyonti(odorivi.txt[k])) ++k;
+      if (numero(odorivi.txt[k])) {
+        int len = odorivi.len;
+        odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
+        odorivi.len = static_cast<int16_t>(len);
+      } else if (k > 0) {
+        // Not a head: only the leading white space goes, as otsake does.
+        std::memmove(odorivi.txt, odorivi.txt + k, static_cast<size_t>(odorivi.len - k + 1));
+        odorivi.len = static_cast<int16_t>(odorivi.len - k);
+      }
     }
     return ylipitka;
   }
@@ -123,19 +171,24 @@ int lueodorivi() {
   return ylipitka;
 }
 
-int liitos(const char* a, const char* b) {
-  size_t n = std::strlen(a);
+namespace {
+
+int liitos_n(const char* a, size_t n, const char* b) {
   if (n == 0) return 1;
   if (a[n - 1] != '-') return 0;
   if (n < 3) return 1;
-  for (const char* sana : kLiitossanat)
-    if (std::strncmp(b, sana, std::strlen(sana)) == 0) return 0;
+  for (const auto& sana : kLiitossanat)
+    if (std::strncmp(b, sana.teksti, sana.pituus) == 0) return 0;
   char d = a[n - 2];
   if (d == '-') return 0;
   if ((d >= 'A' && d <= 'Z') || numero(d)) return 1;
   if (b[0] == d && std::strchr(kVokaalit, d) != nullptr) return 1;
   return 2;
 }
+
+}  // namespace
+
+int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b); }
 
 void liita(Rivi* r, Odorivi* o, int16_t m) {
   if (r->txt[0] == 0 && o->txt[0] == 0) {
@@ -154,7 +207,7 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
   bool osat = m >= 0 && m < kModuleja && osavaittamia[m];
   if ((paperiasu && r->laji == '%') || (r->laji != ' ' && r->laji != -1 && !osat)) w -= 8;
 
-  int j = liitos(r->txt, o->txt);
+  int j = liitos_n(r->txt, static_cast<size_t>(r->len), o->txt);
   if (j == 0 && r->len < w) {
     r->txt[r->len++] = ' ';
     r->txt[r->len] = 0;
@@ -178,8 +231,8 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
   r->txt[r->len] = 0;
   int rest = n;
   if (o->txt[rest] == ' ') ++rest;
-  std::memmove(o->txt, o->txt + rest, std::strlen(o->txt + rest) + 1);
-  o->len = static_cast<int16_t>(std::strlen(o->txt));
+  o->len = static_cast<int16_t>(o->len - rest);
+  std::memmove(o->txt, o->txt + rest, static_cast<size_t>(o->len) + 1);
   o->laji = ' ';
 
   if (j == 2) {
