@@ -71,6 +71,18 @@ const Step kSession[] = {
     {"K", nullptr, "K"},
     {"{Enter}", nullptr, "\r"},
     {"J", nullptr, "J"},
+    {"{Enter}", nullptr, "\r"},
+    {"{Enter}", nullptr, "\r"},  // from the first entry: the TAB line changes too
+    {"{Tab}", nullptr, "\t", Kind::Move},
+    {"{STab}", "kcbt", nullptr, Kind::Move},
+    {"+", nullptr, "+"},
+    {"{Enter}", nullptr, "\r"},
+    {"-", nullptr, "-"},
+    {"{Enter}", nullptr, "\r"},
+    {"{PgDn}", "knp", nullptr},
+    {"{Enter}", nullptr, "\r", Kind::Move},
+    {"{PgUp}", "kpp", nullptr},
+    {"{Esc}", nullptr, "\x1b"},
 };
 
 struct Snapshot {

@@ -90,6 +90,7 @@ class TerminalBackend : public Backend {
     }
     curs_set(1);
     invalidate();
+    clock_gettime(CLOCK_MONOTONIC, &busy_since_);
     // ZELVARIN_PAUSE_SCALE multiplies every pause (0: no waiting), so that
     // recorded sessions and benchmarks need not sit through the fixed waits.
     if (const char* s = std::getenv("ZELVARIN_PAUSE_SCALE")) {
@@ -117,7 +118,24 @@ class TerminalBackend : public Backend {
     notice_shown_ = true;
   }
 
+  // Updates asked for in quick succession while a key is handled are
+  // coalesced: the terminal gets only what stands when the program waits (a
+  // key read, a pause), or every kBusyMs during long work, never a
+  // half-drawn state such as a key help bar cleared before its text.
   void present() override {
+    dirty_ = true;
+    if (ms_since(busy_since_) >= kBusyMs) render();
+  }
+
+  static long ms_since(const struct timespec& t) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - t.tv_sec) * 1000L + (now.tv_nsec - t.tv_nsec) / 1000000L;
+  }
+
+  void render() {
+    dirty_ = false;
+    clock_gettime(CLOCK_MONOTONIC, &busy_since_);
     if (!big_enough()) {
       show_notice();
       return;
@@ -172,6 +190,13 @@ class TerminalBackend : public Backend {
   }
 
   std::optional<Key> next_key(bool wait) override {
+    if (wait && dirty_) render();
+    std::optional<Key> k = take_key(wait);
+    if (k) clock_gettime(CLOCK_MONOTONIC, &busy_since_);
+    return k;
+  }
+
+  std::optional<Key> take_key(bool wait) {
     for (;;) {
       if (!pending_.empty()) {
         Key k = pending_.front();
@@ -185,7 +210,7 @@ class TerminalBackend : public Backend {
         continue;
       }
       if (is_code && ch == KEY_RESIZE) {
-        present();
+        render();
         continue;
       }
       if (!big_enough()) continue;  // no keys while the notice stands
@@ -219,6 +244,7 @@ class TerminalBackend : public Backend {
   void pause(int ms) override {
     ms = static_cast<int>(ms * pause_scale_);
     if (ms <= 0) return;
+    if (dirty_) render();
     struct timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
     }
@@ -248,6 +274,9 @@ class TerminalBackend : public Backend {
   bool bright_colours_ = false;
   bool notice_shown_ = false;
   double pause_scale_ = 1.0;
+  static constexpr long kBusyMs = 40;
+  bool dirty_ = false;
+  struct timespec busy_since_{};
   Cell shown_[kRows][kColumns];
   std::deque<Key> pending_;
 };
