@@ -205,6 +205,8 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
   while (seuraavarivi(&rivi, m) != -1) {
     if (keskeytys()) {
       suljedata();
+      // The read-ahead line belongs to this file, not to the next one.
+      tyhjennaodorivi();
       return 0;
     }
     tarkistuspiste(2);

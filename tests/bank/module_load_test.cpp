@@ -90,6 +90,8 @@ TEST_F(ModuleLoadTest, AllFilesMissingUnloadsOnceThenChangesNothing) {
 
 TEST_F(ModuleLoadTest, EscWhileReadingAbandonsOnlyThatPart) {
   name_files(0, 0);
+  // Esc on the first line leaves the second one read ahead.
+  data_file("RASOS", "RASOS\"v1\n01001 + eka\n01002 + toka\n");
   keys("{ahead} {Esc}");
   EXPECT_EQ(lataamoduli(0, 0, 0), 6);
   EXPECT_EQ(moduli, 0);
@@ -97,6 +99,7 @@ TEST_F(ModuleLoadTest, EscWhileReadingAbandonsOnlyThatPart) {
   // The abandoned part leaves nothing in the bank.
   ASSERT_EQ(nkyseptr, 2);
   EXPECT_EQ(kyseptr[0]->osa, 1);
+  EXPECT_EQ(utf8(kyseptr[0]->teksti), "RAMAA");
   EXPECT_EQ(nryhmat[0], 0);
   EXPECT_EQ(versiorivi[0][0], 0);
 }
