@@ -58,6 +58,11 @@ uint8_t lisaaryhma(int16_t kysenro, int16_t maara) {
   int nalat = 0;
   for (Vaite* v = k->seuraava; v != nullptr && nalat < 256; v = v->seuraava)
     if (v->kirjain != 0) alat[nalat++] = v;
+  if (nalat < maara) {  // a count the chain does not bear out
+    delete[] jarjestys;
+    piip();
+    return 0;
+  }
   lisaarivi(kysenro, ' ');
   for (int j = 0; j < maara; ++j) lisaarivi(kysenro, alat[jarjestys[j]]->kirjain);
   delete[] jarjestys;

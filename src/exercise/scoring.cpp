@@ -40,6 +40,16 @@ void varit(int fg) {
   asetavari(fg, 0);
 }
 
+// Answerable entries of part p, group g in the list.
+int kysytyt(int p, int g) {
+  int n = 0;
+  for (int i = 0; i < ntenttilista; ++i) {
+    const Kyse* k = kyse_of(tenttilista[i]);
+    if (k->osa == p && k->ryhma == g && !on_runko(tenttilista[i])) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 int16_t laskeoikeat(Oikeat& oikeat) {
@@ -121,7 +131,9 @@ int16_t tulokset() {
         std::snprintf(nimi, sizeof nimi, "%s %2d", kKohtaT(), ryhmat[p][g].numero);
         L = static_cast<int>(std::strlen(kKohtaT())) + 3;
       }
-      int n = tenttimaarat[p][g] * (alavaitteet() ? 4 : 1);
+      // Asked is what the list holds: a reference file counts its stems in
+      // tenttimaarat, and each-once takes every sub-statement of a stem.
+      int n = kysytyt(p, g);
       int r = oikeat[p][g];
       char sana[64];
       arvosanateksti(sana, sizeof sana, static_cast<int16_t>(w - L - 2), static_cast<int16_t>(r),

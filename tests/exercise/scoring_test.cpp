@@ -235,16 +235,36 @@ TEST_F(Scoring, TExamCountsFourSubsPerStatement) {
   EXPECT_EQ(row(16), "Kokonaisarvio: hyvä");
 }
 
+TEST_F(Scoring, AskedIsWhatTheListHolds) {
+  // Each once shows all five sub-statements of a stem.
+  build_t_bank(1, {t_group(1, 2, 5)});
+  keys("");
+  int16_t v, s;
+  ASSERT_EQ(tenttiin(0, 0, v, s), 0);
+  answer_right();
+  keys("{Enter}");
+  EXPECT_EQ(tulokset(), 0);
+  EXPECT_EQ(row(3), "Kohta  1: erinomainen");
+  EXPECT_EQ(row(5), "Vastasit 10 oikein 10:sta");
+  // A list read from a reference file counts stems in tenttimaarat too.
+  tenttimaarat[0][0] = 12;
+  answer_wrong(0, 1);
+  keys("{Enter}");
+  EXPECT_EQ(tulokset(), 1);
+  EXPECT_EQ(row(5), "Vastasit 9 oikein 10:sta");
+}
+
 TEST_F(Scoring, NothingAskedStillShowsASummary) {
-  build_k_bank({k_group(0, 11, 2)});
-  tenttilista[0] = Tenttirivi{0, 0, '+', 0, 1};
+  // The list holds only a statement of a part that was not chosen.
+  build_k_bank({k_group(0, 11, 2), k_group(1, 21, 1)});
+  tenttilista[0] = Tenttirivi{2, 0, '+', 0, 1};
   ntenttilista = 1;
   nvalitutosat = 1;
   valitutosat[0] = 0;
   keys("{Enter}");
-  EXPECT_EQ(tulokset(), 0);
+  EXPECT_EQ(tulokset(), 1);
   EXPECT_EQ(row(3), "Kohta 11: -");
-  EXPECT_EQ(row(5), "Vastasit 1 oikein 0:sta");
+  EXPECT_EQ(row(5), "Vastasit 0 oikein 0:sta");
   EXPECT_EQ(row(7), "Kokonaisarvio: -");
   EXPECT_EQ(attr(1, 5), 5);
   ntenttilista = 0;
