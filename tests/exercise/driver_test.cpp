@@ -217,3 +217,34 @@ TEST_F(Driver, OwnChoiceInstructions) {
   EXPECT_TRUE(on_screen("Merkitse merkillä X kokeeseen haluamasi väittämä.\n"));
   EXPECT_FALSE(on_screen("Myös muut"));
 }
+
+TEST_F(Driver, ExamReadFromAReferenceFile) {
+  bank_ = [] { build_k_bank({k_group(0, 11, 3), k_group(1, 21, 2)}); };
+  seal(dir_.file("KOE"), "Koe 1\nRASOS K-1\n11001\n11003\nRAMAA K-2\n21002\n");
+  const std::string details = "O u l u {Enter} K V {Enter} K N {Enter} K ";
+  // Not official: scored like a drawn exam.
+  EXPECT_TRUE(run(4, "KOE {Enter} E {Enter} " + details + "+ - {PgDn} - {F10} {Enter} E", 1));
+  EXPECT_EQ(result_, 68);
+  EXPECT_EQ(ntenttilista, 3);
+  EXPECT_STREQ(tutkintopaikka, "Oulu");
+  EXPECT_TRUE(on_screen("Vastasit 2 oikein 3:sta"));
+  // Esc in the examination details gives up before any page.
+  EXPECT_TRUE(run(4, "KOE {Enter} E {Enter} {Esc}", 1));
+  EXPECT_EQ(result_, 27);
+  EXPECT_STREQ(tutkintopaikka, "");
+  // Official: the answers go to the answer file; no results.
+  EXPECT_TRUE(run(4, "KOE {Enter} K {Enter} " + details + "+ {F10} {Enter}", 1));
+  EXPECT_EQ(result_, 68);
+  EXPECT_TRUE(dir_.exists("E261222.000"));
+  EXPECT_TRUE(on_screen("Tentin vastaukset ovat nyt tiedostossa E261222.000"));
+  EXPECT_FALSE(on_screen("Tuloksesi"));
+}
+
+TEST_F(Driver, MissingReferenceFileFallsBackToADrawnExam) {
+  EXPECT_FALSE(run(4, "EIOLE {Enter} E {Enter}", 1));
+  EXPECT_TRUE(on_screen("Arvon tentin!"));
+  EXPECT_FALSE(run(4, "EIOLE {Enter} E {Enter} {Enter} {Enter} O {Enter} K V {Enter} K N {Enter} K", 1));
+  EXPECT_EQ(ntenttilista, 60);
+  EXPECT_EQ(kyselytapa, 4);
+  EXPECT_TRUE(on_screen("sivu 1 ***"));
+}
