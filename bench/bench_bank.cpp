@@ -59,7 +59,7 @@ void write_bank() {
     const int groups = 10;
     for (int g = 0; g < groups; ++g) {
       int n = entries[p] / groups + (g < entries[p] % groups ? 1 : 0);
-      char ref[8];
+      char ref[16];
       std::snprintf(ref, sizeof ref, "%02d001", g + 1);
       text += std::string(ref) + " * RYHMÄ " + std::to_string(g + 1) + "\n\n";
       for (int i = 1; i <= n; ++i) {

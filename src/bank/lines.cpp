@@ -239,7 +239,9 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
     std::memmove(r->txt + hyphen, r->txt + hyphen + 1, static_cast<size_t>(r->len - hyphen));
     --r->len;
   }
-  int pituus = static_cast<int>(std::strlen(r->txt));
+  // No NUL ever enters a line, so a terminator in its place means the
+  // counted length is right; only otherwise is the text measured.
+  int pituus = r->txt[r->len] == 0 ? r->len : static_cast<int>(std::strlen(r->txt));
   if (pituus != r->len) {
     platform::current_area()->printf("strlen(rivi->txt)=%d; rivi->len=%d\r\n", pituus, r->len);
     if (platform::read_key() == '*') platform::exit_program(0);
