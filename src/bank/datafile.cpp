@@ -101,6 +101,12 @@ size_t luetavut(const char** alku) {
   return static_cast<size_t>(q - p);
 }
 
+int odotanappain() {
+  int key = platform::read_key();
+  if (key == 0) platform::read_key();
+  return key;
+}
+
 void suljedata() {
   if (datatiedosto >= 0) ::close(datatiedosto);
   datatiedosto = -1;
@@ -122,7 +128,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
       ruutu.write("\r\n");
       ruutu.printf("%s %s: %s %s", kAseta(), hakupaikka[i].c_str(), kLevyke(), nimi);
       nappainohje(15);
-      int key = platform::read_key();
+      int key = odotanappain();
       nappainohje(-1);
       if (key == kEsc) {
         ruutu.clrscr();

@@ -28,4 +28,8 @@ void eivirallinen();
 // Closes the data file if one is open.
 void suljedata();
 
+// Waits for one whole key; a function key's scan code is taken with it,
+// so that it does not reach the next prompt. Returns the first byte.
+int odotanappain();
+
 void reset_datafile_state();

@@ -49,7 +49,7 @@ void tarkistuspiste(int piste) {
   asetavari(14, 0);
   a.printf("\a%d: odoref=%d; ref=%d\r\n", piste, odoref, ref);
   if (piste == 11) a.printf("%s\r\n", otsakenumerot);
-  platform::read_key();
+  odotanappain();
   asetavari(7, 0);
 }
 
@@ -103,7 +103,7 @@ int ylipitkaraportti() {
   odorivi.txt[odorivi.len] = 0;
   platform::Area& a = *platform::current_area();
   a.printf("odorivi='%s'\r\nmaxlen=%d\r\n", odorivi.txt, kFyysinen);
-  if (platform::read_key() == '*') platform::exit_program(3);
+  if (odotanappain() == '*') platform::exit_program(3);
   return 1;
 }
 
@@ -244,7 +244,7 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
   int pituus = r->txt[r->len] == 0 ? r->len : static_cast<int>(std::strlen(r->txt));
   if (pituus != r->len) {
     platform::current_area()->printf("strlen(rivi->txt)=%d; rivi->len=%d\r\n", pituus, r->len);
-    if (platform::read_key() == '*') platform::exit_program(0);
+    if (odotanappain() == '*') platform::exit_program(0);
   }
 }
 
@@ -264,7 +264,7 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
       platform::Area& a = *platform::current_area();
       a.printf("\r\n%s\r\n", kYlipitka());
       a.clreol();
-      if (platform::read_key() == '*') platform::exit_program(3);
+      if (odotanappain() == '*') platform::exit_program(3);
     }
   }
   if (r->len == 0 && odorivi.len == 0) return -1;

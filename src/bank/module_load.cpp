@@ -95,7 +95,7 @@ void kateissa(const char* nimi, int16_t l) {
   asetavari(7, 0);
   a.printf("%s '%s' %s\r\n", kTiedosto[l], nimi, kKateissa[l]);
   nappainohje(1);
-  platform::read_key();
+  odotanappain();
   nappainohje(-1);
   a.activate();
 }

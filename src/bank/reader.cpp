@@ -110,7 +110,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
   }
   platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
   platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
-  if (platform::read_key() == '*') platform::exit_program(0);
+  if (odotanappain() == '*') platform::exit_program(0);
   a.activate();
 }
 
@@ -156,7 +156,7 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
           if (otsikko) korvaa(*otsikko, 5);
         } else {
           konsoli().write("in txtmuistiin(): edlaji=='*'; *txtbuf==0;\r\n");
-          if (platform::read_key() == '*') platform::exit_program(0);
+          if (odotanappain() == '*') platform::exit_program(0);
         }
         break;
       default:

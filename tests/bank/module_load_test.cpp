@@ -54,7 +54,7 @@ TEST_F(ModuleLoadTest, AMissingFileIsReportedEveryTimeAndLeftOutOfTheMask) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ruutu.clrscr();
-    keys("{Space}");
+    keys(round == 0 ? "{Space}" : "{F1}");  // a function key is taken whole
     EXPECT_EQ(lataamoduli(0, 0, 0), 5);
     EXPECT_EQ(backend().keys_left(), 0u);
     EXPECT_TRUE(shows("Tiedosto 'RAMAA' on kateissa"));
