@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "bank/datafile.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -35,7 +36,7 @@ Kyse::Kyse(uint8_t o, uint8_t r, int16_t n) : osa(o), ryhma(r), numero(n) {}
 
 void muistiloppui(int code) {
   platform::stdout_printf("%d: %s\n", code, kieli == 1 ? "Minnet tog slut" : "Muistitila loppui");
-  platform::read_key();
+  odotanappain();
   platform::exit_program(0);
 }
 
@@ -57,7 +58,7 @@ Kyse* lisaakyse(uint8_t osa, uint8_t ryhma, int16_t numero) {
   ++kysecnt;
   if (nkyseptr != kysecnt) {
     platform::stdout_printf("kysepohja: nkyseptr=%d != %d=kysecnt\n", nkyseptr, kysecnt);
-    if (platform::read_key() == '*') platform::exit_program(0);
+    if (odotanappain() == '*') platform::exit_program(0);
   }
   return k;
 }
@@ -66,7 +67,7 @@ Vaite* lisaavaite(Kyse* entry) {
   if (entry == nullptr) {
     ruutu.clrscr();
     platform::stdout_printf("Vaite(NULL); nkyseptr=%d\n", nkyseptr);
-    platform::read_key();
+    odotanappain();
     platform::exit_program(0);
   }
   if (entry->seuraava == nullptr) {
