@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -196,6 +197,14 @@ int16_t luetiedostorivi(char* puskuri, int max) {
   int n = 0;
   bool jotain = false;
   for (;;) {
+    const char* alku;
+    if (size_t k = luetavut(&alku)) {
+      jotain = true;
+      size_t otettu = std::min(k, static_cast<size_t>(max > n ? max - n : 0));
+      std::memcpy(puskuri + n, alku, otettu);
+      n += static_cast<int>(otettu);
+      continue;
+    }
     int c = luetavu();
     if (c < 0) break;
     jotain = true;
