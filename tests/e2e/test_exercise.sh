@@ -6,12 +6,21 @@
 ZELVARIN=$(realpath "$1")
 
 cursor() { e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}'; }
-# The character under the cursor.
-under_cursor() {
+# The character at 0-based column $1, row $2 (default: under the cursor).
+char_at() {
   local x y line
-  read -r x y < <(cursor)
+  if [ $# -eq 2 ]; then x=$1 y=$2; else read -r x y < <(cursor); fi
   line=$(e2e_screen | sed -n "$((y + 1))p")
   LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2:1}"' _ "$line" "$x"
+}
+# until_true CMD: polls CMD for up to 5 seconds.
+until_true() {
+  local i
+  for i in $(seq 50); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
 }
 
 e2e_start "$E2E_DIR" "$ZELVARIN" SU
@@ -34,9 +43,9 @@ e2e_wait "sivu 1 ***"
 e2e_check 'e2e_row 1 | grep -qF "*** HÄTÄLIIKENNE, sivu 1 ***"' "first page of emergency traffic"
 e2e_check '[ "$(cursor)" = "2 3" ]' "cursor on the first mark, at $(cursor)"
 e2e_send + - K E
-sleep 0.3
-e2e_check 'e2e_row 4 | grep -q "^│ + │"' "first answer stored"
+until_true 'e2e_screen | grep -c "^│ [+-] │" | grep -qx 4'
 e2e_check 'e2e_screen | grep -c "^│ [+-] │" | grep -qx 4' "four answers on the page"
+e2e_check 'e2e_row 4 | grep -q "^│ + │"' "first answer stored"
 e2e_send F10
 e2e_wait "Tuloksesi on kohta kohdalta"
 e2e_check 'e2e_screen | grep -qE "^Vastasit [0-4] oikein 60:sta$"' "total of 60 asked"
@@ -57,16 +66,17 @@ found=0
 for key in + - + - + - + - + - + - + - + -; do
   before=$(cursor)
   e2e_send "$key"
-  sleep 0.3
+  # Either the answer screen, or the mark stored where the cursor was.
+  until_true 'e2e_screen | tail -1 | grep -qF "Enter  Jatka" || [ "$(char_at $before)" = "$key" ]'
   if e2e_screen | tail -1 | grep -qF "Enter  Jatka"; then found=1; break; fi
 done
 e2e_check '[ $found = 1 ]' "no wrong answer reached the answer screen"
 e2e_check 'e2e_screen | grep -c "^│ [+-] │" | grep -qx 1' "the statement alone, with its right answer"
 e2e_send Enter
 e2e_wait "sivu 1 ***"
-sleep 0.3
+until_true '[ "$(cursor)" = "$before" ]'
 e2e_check '[ "$(cursor)" = "$before" ]' "cursor back on the same statement ($(cursor), was $before)"
-e2e_check '[ "$(under_cursor)" = "?" ]' "box shows '$(under_cursor)', not '?'"
+e2e_check '[ "$(char_at)" = "?" ]' "box shows '$(char_at)', not '?'"
 e2e_send Escape
 e2e_wait "PÄÄVALIKKO"
 e2e_send X
