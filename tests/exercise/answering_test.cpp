@@ -83,6 +83,10 @@ TEST_F(Answering, KeysOfThePageLoop) {
       {2, 1, "{F3}", "???", 27, 0},
       {2, 1, "+ {F10}", "+??", 68, 0},
       {2, 1, "{Enter} {Enter} {Enter}", "???", 81, 0},
+      // Down reads the lines of a text; other keys wait until it leaves them.
+      {2, 1, "{Down} + {Esc}", "+??", 27, 1},
+      {2, 1, "{Tab} {Tab} {Down} + {Down} {Down} + {Esc}", "??+", 27, 1},
+      {2, 1, "{Tab} {Tab} {Down} {Up} {Up} - {Esc}", "?\?-", 27, 2},  // the second Up is the page's,
       // Practice: a wrong answer shows the answer and keeps no mark.
       {0, 0, "+ {Esc}", "+??", 27, 0},
       {0, 0, "- {Enter} + {Esc}", "+??", 27, 1},
@@ -95,7 +99,7 @@ TEST_F(Answering, KeysOfThePageLoop) {
       {3, 0, "X {STab} ? ? {Esc}", "???", 27, 0},
       {3, 0, "! {Esc}", "???", 27, 1},
   };
-  build_k_bank({{0, 1, "", {{'+', "Eka", "", -1}, {'-', "Toka", "", -1}, {'+', "Kolmas", "", -1}}},
+  build_k_bank({{0, 1, "", {{'+', "Eka", "", -1}, {'-', "Toka", "", -1}, {'+', "Kolmas\nrivi\nkolme", "", -1}}},
                 k_group(0, 2, 2)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
