@@ -86,7 +86,7 @@ TEST_F(Answering, KeysOfThePageLoop) {
       // Down reads the lines of a text; other keys wait until it leaves them.
       {2, 1, "{Down} + {Esc}", "+??", 27, 1},
       {2, 1, "{Tab} {Tab} {Down} + {Down} {Down} + {Esc}", "??+", 27, 1},
-      {2, 1, "{Tab} {Tab} {Down} {Up} {Up} - {Esc}", "?\?-", 27, 2},  // the second Up is the page's,
+      {2, 1, "{Tab} {Tab} {Down} {Up} {Up} - {Esc}", "?\?-", 27, 2},  // the second Up is the page's
       // Practice: a wrong answer shows the answer and keeps no mark.
       {0, 0, "+ {Esc}", "+??", 27, 0},
       {0, 0, "- {Enter} + {Esc}", "+??", 27, 1},
