@@ -1,0 +1,135 @@
+// The bytes the terminal back end sends: the built program runs under a
+// pseudo-terminal, and the output after single keys is read. A move between
+// statements must be a bare cursor move (no key help bar cleared and drawn
+// again), and light grey on black text needs no colour sequences.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Terminal {
+ public:
+  Terminal() {
+    char tmpl[] = "/tmp/zel-tty.XXXXXX";
+    dir_ = mkdtemp(tmpl) ? tmpl : "/tmp";
+    struct winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("ZELVARIN_PAUSE_SCALE", "0", 1);
+      std::string exe = std::string(ZELVARIN_BUILD_DIR) + "/zelvarin";
+      execl(exe.c_str(), "zelvarin", "SU", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ > 0) {
+      fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+      slave_ = open(ptsname(fd_), O_RDWR | O_NOCTTY);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (slave_ >= 0) close(slave_);
+    if (fd_ >= 0) close(fd_);
+    std::string rm = "rm -rf '" + dir_ + "'";
+    if (dir_ != "/tmp" && std::system(rm.c_str()) != 0) {
+    }
+  }
+  bool started() const { return pid_ > 0 && slave_ >= 0; }
+
+  // The bytes written after `key` until the program waits for the next one.
+  std::string key(const std::string& bytes) {
+    if (!bytes.empty() && write(fd_, bytes.data(), bytes.size()) < 0) return "<write failed>";
+    return until_waiting();
+  }
+
+  std::string until_waiting() {
+    std::string out;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) {
+        char buf[8192];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0) return out + "<program ended>";
+        out.append(buf, static_cast<size_t>(n));
+      } else if (waiting()) {
+        return out;
+      }
+    }
+    return out + "<no key read>";
+  }
+
+ private:
+  // Asleep in a read of its terminal with nothing unread in its input.
+  bool waiting() {
+    int queued = 0;
+    if (ioctl(slave_, FIONREAD, &queued) != 0 || queued != 0) return false;
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
+    long nr = -1;
+    std::string arg0;
+    if (!(f >> nr >> arg0)) return false;
+    if (nr == 7 || nr == 23 || nr == 270 || nr == 271) return true;
+    if (nr != 0) return false;
+    char link[256];
+    std::string fd = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(std::stol(arg0, nullptr, 16));
+    ssize_t n = readlink(fd.c_str(), link, sizeof link - 1);
+    if (n <= 0) return false;
+    link[n] = 0;
+    return std::strncmp(link, "/dev/pts/", 9) == 0 || std::strcmp(link, "/dev/tty") == 0;
+  }
+
+  std::string dir_;
+  int fd_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+};
+
+// Only cursor positioning: CUP, VPA, HPA, relative moves, CR, LF, BS.
+bool cursor_only(const std::string& s) {
+  static const std::regex moves(R"((\x1b\[[0-9;]*[HdGABCD]|\r|\n|\x08)+)");
+  return std::regex_match(s, moves);
+}
+
+TEST(TerminalUpdatesTest, MovesBetweenStatementsSendOnlyTheCursor) {
+  Terminal t;
+  ASSERT_TRUE(t.started());
+  t.until_waiting();  // the module choice
+  t.key("K");         // the loading screen
+  std::string menu = t.key("\r");
+  ASSERT_NE(menu.find("PÄÄVALIKKO"), std::string::npos) << menu;
+  // The menu is light grey on black: pair 0, no colour sequences for its text.
+  size_t at = menu.find("PÄÄVALIKKO");
+  EXPECT_EQ(menu.find("\x1b[37m", at), std::string::npos) << menu;
+  t.key("J");  // the part choice
+  std::string page = t.key("\r");
+  ASSERT_NE(page.find("sivu 1"), std::string::npos) << page;
+  t.key("\t");  // from the first entry: the TAB line changes as well
+  std::string move = t.key("\t");
+  EXPECT_TRUE(cursor_only(move)) << "a move between statements sent: " << move;
+  // '?' on an unanswered statement changes no cell: again at most a move.
+  std::string same = t.key("?");
+  EXPECT_TRUE(same.empty() || cursor_only(same)) << same;
+  std::string back = t.key("\x1b[Z");  // Shift-TAB
+  EXPECT_TRUE(cursor_only(back)) << back;
+}
+
+}  // namespace
