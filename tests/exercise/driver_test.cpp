@@ -118,7 +118,7 @@ TEST_F(Driver, EmptyListEndsAtOnce) {
 }
 
 TEST_F(Driver, HelpCodesByPageAndMode) {
-  // Part 2 alone is one page of 3; all parts make pages of 7, 3 and 3.
+  // The second module part alone is one page of 3; all parts make pages of 7, 3 and 3.
   bank_ = [] { build_k_bank({k_group(0, 11, 7), k_group(0, 12, 3), k_group(1, 21, 0), k_group(1, 22, 3)}); };
   struct Case {
     int16_t tapa;

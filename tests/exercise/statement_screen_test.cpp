@@ -149,7 +149,7 @@ TEST_F(StatementScreen, ReferencePopUp) {
   EXPECT_EQ(row(13).substr(40), "╔══════════════════════════════════╗");
   EXPECT_EQ(row(15).substr(40), framed("Väittämän viitenumero on"));
   EXPECT_EQ(row(16).substr(40), framed("RAMAA versio 2.1"));
-  // Part 2's file, but the identification of the first part.
+  // The second module part's file, but the identification of the first.
   EXPECT_EQ(row(17).substr(40), framed("K-1 21002 "));
   EXPECT_EQ(attr(45, 15), 11);
   EXPECT_EQ(row(19).substr(40), "╚══════════════════════════════════╝");
