@@ -168,7 +168,7 @@ TEST_F(Scoring, TwoPartsSideBySideInTheOrderChosen) {
 }
 
 TEST_F(Scoring, ThreePartsShareTheColumnsByLength) {
-  // Part 1 has 2 groups, part 3 has 9: part 2 goes under part 1.
+  // The first module part has 2 groups, the third 9: the second goes under the first.
   build_k_bank(k_exam_groups(1));
   exam("{Enter}");
   answer_right();
