@@ -3,6 +3,7 @@
 #include "bank/reader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bank/datafile.h"
@@ -131,9 +132,12 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
   **kohta = 0;
   int tulos = 0;
   bool tyhja = txtbuf[0] == 0;
+  size_t pituus = static_cast<size_t>(*kohta - txtbuf);
   auto korvaa = [&](char*& kohde, int koodi) {
     std::free(kohde);
-    kohde = kopioi(txtbuf, koodi);
+    kohde = static_cast<char*>(std::malloc(pituus + 1));
+    if (kohde == nullptr) muistiloppui(koodi);
+    std::memcpy(kohde, txtbuf, pituus + 1);
   };
   // A sixteenth group has no record: its titles are never gathered.
   char** otsikko = nryhmat[p] < kRyhmia ? &ryhmat[p][nryhmat[p]].otsikko : nullptr;
