@@ -3,7 +3,9 @@
 # read with capture-pane.
 set -u
 
-E2E_SOCKET="zel-e2e-$$-$RANDOM"
+E2E_SOCKET_BASE="zel-e2e-$$-$RANDOM"
+E2E_STARTS=0
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_SESSION=t
 E2E_DIR=$(mktemp -d /tmp/zel-e2e.XXXXXX)
 E2E_FAILED=0
@@ -24,7 +26,11 @@ e2e_start() {
   shift
   local cmd
   printf -v cmd '%q ' "$@"
+  # A fresh server each time: reusing a socket while the old server is still
+  # going away makes tmux report "server exited unexpectedly".
   e2e_tmux kill-server 2>/dev/null || true
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     "cd $(printf %q "$dir") && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen $cmd; echo \"EXIT=\$?\"; stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' | tr '\n' ' '; echo; sleep 600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
