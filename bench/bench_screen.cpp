@@ -261,7 +261,7 @@ bool waiting_for_key(pid_t pid, int slave) {
 
 class PtySession {
  public:
-  explicit PtySession(const std::string& cwd) {
+  PtySession(const std::string& cwd, const char* term) {
     struct winsize ws{};
     ws.ws_row = kRows;
     ws.ws_col = kColumns;
@@ -269,7 +269,7 @@ class PtySession {
     if (pid_ < 0) throw std::runtime_error("forkpty");
     if (pid_ == 0) {
       if (chdir(cwd.c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("ZELVARIN_PAUSE_SCALE", "0", 1);
       setenv("LD_PRELOAD", FIXCLOCK_LIB, 1);
@@ -344,7 +344,7 @@ struct Figures {
   std::string worst_key;
 };
 
-Figures run_session() {
+Figures run_session(const char* term) {
   std::string cwd_model = make_temp_dir(), cwd_pty = make_temp_dir();
   std::vector<Snapshot> shots = model_session(cwd_model);
   const size_t nsteps = sizeof kSession / sizeof kSession[0];
@@ -352,13 +352,13 @@ Figures run_session() {
     throw std::runtime_error("the in-process run read " + std::to_string(shots.size()) + " keys, not " +
                              std::to_string(nsteps + 1));
   int err = 0;
-  setupterm("xterm-256color", STDOUT_FILENO, &err);
+  if (setupterm(term, STDOUT_FILENO, &err) != OK) throw std::runtime_error(std::string("no terminfo for ") + term);
 
   Figures f;
   Snapshot blank;
   for (auto& row : blank.cells)
     for (auto& c : row) c = Cell{' ', 7};
-  PtySession pty(cwd_pty);
+  PtySession pty(cwd_pty, term);
   f.first_paint = static_cast<long>(pty.until_waiting(0).size());
   f.first_paint_minimal = minimal_update(blank, shots[0]);
   for (size_t i = 0; i < nsteps; ++i) {
@@ -397,11 +397,11 @@ Figures run_session() {
   return f;
 }
 
-void BM_ScreenBytesPerKey(benchmark::State& state) {
+void BM_ScreenBytesPerKey(benchmark::State& state, const char* term) {
   Figures f;
   for (auto _ : state) {
     try {
-      f = run_session();
+      f = run_session(term);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
@@ -421,9 +421,9 @@ void BM_ScreenBytesPerKey(benchmark::State& state) {
     state.counters["move_sent_B"] = static_cast<double>(f.move_sent) / f.moves;
     state.counters["move_minimal_B"] = static_cast<double>(f.move_minimal) / f.moves;
   }
-  std::printf("screen: %ld bytes sent for %ld bytes of minimal update over %.0f keys: %.2fx (limit 1.5x); "
+  std::printf("screen (TERM=%s): %ld bytes sent for %ld bytes of minimal update over %.0f keys: %.2fx (limit 1.5x); "
               "%.2fx of the floor with erases (%ld bytes); first paint %ld/%ld; worst key %s",
-              f.sent, f.minimal, nkeys, static_cast<double>(f.sent) / f.minimal,
+              term, f.sent, f.minimal, nkeys, static_cast<double>(f.sent) / f.minimal,
               static_cast<double>(f.sent) / f.strict, f.strict, f.first_paint,
               f.first_paint_minimal, f.worst_key.c_str());
   if (f.moves > 0)
@@ -434,6 +434,7 @@ void BM_ScreenBytesPerKey(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ScreenBytesPerKey)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenBytesPerKey, xterm_256color, "xterm-256color")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenBytesPerKey, screen, "screen")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
