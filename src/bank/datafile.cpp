@@ -127,7 +127,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
     while (!auki) {
       piip();
       ruutu.write("\r\n");
-      ruutu.printf("%s %s: %s %s", kAseta(), hakupaikka[i].c_str(), kLevyke(), nimi);
+      std::string kehote = std::string(kAseta()) + " " + platform::utf8_to_cp437(hakupaikka[i]) + ": " +
+                           kLevyke() + " " + nimi;
+      ruutu.write(kehote);
       nappainohje(15);
       int key = odotanappain();
       nappainohje(-1);
@@ -135,9 +137,14 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
         ruutu.clrscr();
         return -1;
       }
-      ruutu.gotoxy(1, ruutu.wherey());
-      ruutu.clreol();
-      ruutu.gotoxy(1, ruutu.wherey() > 1 ? ruutu.wherey() - 1 : 1);
+      // A long place wraps the prompt: every row of it goes.
+      int rivit = static_cast<int>(kehote.size() - 1) / ruutu.width() + 1;
+      int y = ruutu.wherey();
+      for (int r = 0; r < rivit && y - r >= 1; ++r) {
+        ruutu.gotoxy(1, y - r);
+        ruutu.clreol();
+      }
+      ruutu.gotoxy(1, y - rivit >= 1 ? y - rivit : 1);
       auki = avaa(hakupaikka[i], nimi);
     }
   }

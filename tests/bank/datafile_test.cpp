@@ -123,3 +123,35 @@ TEST_F(BankTest, LuetiedostoriviCutsSkipsCrAndEndsWithMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A place on removable media that lacks the file: asked for, retried with
+// Enter, given up with Esc. The place need not exist for that.
+TEST_F(BankTest, RemovablePlaceAsksForItsDisk) {
+  for (const std::string place : {"/media/zd", "/media/a-place-long-enough-to-wrap-the-prompt"}) {
+    SCOPED_TRACE(place);
+    ruutu.clrscr();
+    int before = beeps();
+    hakupaikka[0] = place;
+    keys("{Enter}");
+    EXPECT_FALSE(until_script_ends([] { avaadata("RASOS", 1); }));
+    std::string shown = screen();
+    size_t at = shown.find("Aseta levy-yksikköön " + place + ": levyke");
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Aseta", at + 1), std::string::npos) << "the retried prompt is erased";
+    EXPECT_NE(shown.find("tiedosto RASOS", at), std::string::npos);
+    EXPECT_NE(row(25).find("Enter  Levyke asetettu"), std::string::npos);
+    EXPECT_EQ(beeps() - before, 2) << "one beep per prompt";
+  }
+
+  keys("{Enter} {Esc}");
+  EXPECT_EQ(avaadata("RASOS", 1), -1);
+  EXPECT_EQ(backend().keys_left(), 0u);
+  EXPECT_EQ(screen().find("Aseta"), std::string::npos) << "Esc clears the screen";
+
+  hakupaikka[0] = program_dir_;
+  EXPECT_EQ(avaadata("RASOS", 1), -1) << "fixed places are not asked for";
+}
+
+}  // namespace
