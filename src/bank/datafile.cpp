@@ -80,14 +80,17 @@ size_t luetavut(const char** alku) {
   const unsigned char* loppu = lukupuskuri + puskurissa;
   const unsigned char* q = p;
 #ifdef __SSE2__
-  // Sixteen bytes at a time: the buffer has room past its end for that.
-  const __m128i e[7] = {_mm_set1_epi8(0), _mm_set1_epi8(0x0A), _mm_set1_epi8(0x0C),
-                        _mm_set1_epi8(0x0D), _mm_set1_epi8(kLoppumerkki), _mm_set1_epi8('$'),
-                        _mm_set1_epi8(static_cast<char>(0xFF))};
+  // Sixteen bytes at a time (the buffer has room past its end for that).
+  // Every byte up to CR counts as special here, tabs too: luetavu takes
+  // those one by one, which only costs time.
+  const __m128i cr = _mm_set1_epi8(0x0D), merkki = _mm_set1_epi8(kLoppumerkki),
+                dollari = _mm_set1_epi8('$'), ff = _mm_set1_epi8(static_cast<char>(0xFF));
   for (; q < loppu; q += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    __m128i m = _mm_cmpeq_epi8(v, e[0]);
-    for (int k = 1; k < 7; ++k) m = _mm_or_si128(m, _mm_cmpeq_epi8(v, e[k]));
+    __m128i m = _mm_cmpeq_epi8(_mm_min_epu8(v, cr), v);
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, merkki));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, dollari));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, ff));
     if (int bits = _mm_movemask_epi8(m)) {
       q += __builtin_ctz(static_cast<unsigned>(bits));
       break;
