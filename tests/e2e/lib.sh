@@ -71,6 +71,19 @@ e2e_check() {
   fi
 }
 
+# e2e_load_module KEYS MENU_TITLE: chooses a module at the module selection,
+# passes its loading screen with Enter and waits for the main menu.
+e2e_load_module() {
+  local keys=$1 title=$2 _
+  e2e_send $keys
+  for _ in $(seq 50); do
+    e2e_screen | grep -qF "$title" && break
+    if e2e_screen | grep -qE "Enter  (Jatka|Fortsätt)"; then e2e_send Enter; fi
+    sleep 0.2
+  done
+  e2e_wait "$title"
+}
+
 e2e_finish() {
   if [ "$E2E_FAILED" -ne 0 ]; then
     echo "0 passed, 1 failed"

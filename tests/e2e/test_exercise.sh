@@ -25,13 +25,7 @@ until_true() {
 
 e2e_start "$E2E_DIR" "$ZELVARIN" SU
 e2e_wait "KOEMODULIN VALINTA" 10
-e2e_send K
-for _ in $(seq 50); do
-  e2e_screen | grep -qF "PÄÄVALIKKO" && break
-  if e2e_screen | grep -qF "Enter  Jatka"; then e2e_send Enter; fi
-  sleep 0.2
-done
-e2e_wait "PÄÄVALIKKO"
+e2e_load_module K "PÄÄVALIKKO"
 
 # T, A: the part dialogue offers all three parts; Enter takes them.
 e2e_send T

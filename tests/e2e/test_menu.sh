@@ -10,14 +10,8 @@ e2e_wait "HARJOITTELU RADIOAMATÖÖRITUTKINNON K- JA T-MODULEJA VARTEN"
 e2e_wait "Versio 1.05"
 e2e_wait "KOEMODULIN VALINTA" 10
 e2e_check 'e2e_screen | grep -qF "K  K-moduli"' "module K listed"
-e2e_send K
 # The loading screen waits for Enter once the module is read.
-for _ in $(seq 50); do
-  e2e_screen | grep -qF "PÄÄVALIKKO" && break
-  if e2e_screen | grep -qF "Enter  Jatka"; then e2e_send Enter; fi
-  sleep 0.2
-done
-e2e_wait "PÄÄVALIKKO"
+e2e_load_module K "PÄÄVALIKKO"
 e2e_expect_row 3 "PÄÄVALIKKO"
 e2e_expect_row 5 "   J  Jokainen väittämä kertaalleen"
 e2e_expect_row 6 "   K  Koesarja paperille"
@@ -39,13 +33,7 @@ e2e_wait "Valitse kieli ... Välj språk"
 e2e_send 2
 e2e_wait "TRÄNING TILL RADIOAMATÖREXAMENS K- OCH T-MODULER"
 e2e_wait "VAL AV EXAMMODUL" 10
-e2e_send K
-for _ in $(seq 50); do
-  e2e_screen | grep -qF "HUVUDMENY" && break
-  if e2e_screen | grep -qF "Enter  Fortsätt"; then e2e_send Enter; fi
-  sleep 0.2
-done
-e2e_wait "HUVUDMENY"
+e2e_load_module K "HUVUDMENY"
 letters=$(e2e_screen | sed -n '5,12p' | cut -c4)
 e2e_check '[ "$(echo $letters)" = "B E I M S T V X" ]' "Swedish menu order is '$(echo $letters)'"
 e2e_send X

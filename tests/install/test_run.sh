@@ -21,14 +21,8 @@ e2e_wait "KOEMODULIN VALINTA" 15
 for line in "   K  K-moduli" "   T1 T1-moduli" "   T2 T2-moduli"; do
   e2e_check 'e2e_screen | grep -qxF -- "$line"' "module line '$line' not listed"
 done
-e2e_send K
 # Reaching the menu needs a loaded module, so the data were found.
-for _ in $(seq 50); do
-  e2e_screen | grep -qF "PÄÄVALIKKO" && break
-  if e2e_screen | grep -qF "Enter  Jatka"; then e2e_send Enter; fi
-  sleep 0.2
-done
-e2e_wait "PÄÄVALIKKO"
+e2e_load_module K "PÄÄVALIKKO"
 e2e_check 'e2e_screen | grep -qF "M  Moduuli  K --> ?"' "module K is not the loaded one"
 e2e_send X
 e2e_wait "EXIT=0"
