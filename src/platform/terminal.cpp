@@ -268,7 +268,7 @@ class TerminalBackend : public Backend {
   }
 
  private:
-  FILE* tty_;
+  [[maybe_unused]] FILE* tty_;  // the terminal stays open for the whole run
   SCREEN* scr_;
   bool mono_;
   bool bright_colours_ = false;
@@ -299,6 +299,14 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   }
   g_tty_fd = fileno(tty);
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
+  // Before newterm: curses takes only signals still at their default, and its
+  // own SIGTERM handler would end the program with status 1, not by the signal.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(sig, &sa, &g_old_actions[sig]);
   SCREEN* scr = newterm(nullptr, tty, tty);
   if (scr == nullptr) {
     std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
@@ -311,12 +319,6 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("cnorm");
   append_cap("rmkx");
   append_cap("rmcup");
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_fatal_signal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(sig, &sa, &g_old_actions[sig]);
   return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono);
 }
 
