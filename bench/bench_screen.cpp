@@ -239,24 +239,26 @@ std::string key_bytes(const Step& s) {
   return v;
 }
 
-// True when the program sleeps in a read of its terminal (or a poll, which
-// curses uses for it) with nothing left unread in the terminal's input.
-bool waiting_for_key(pid_t pid, int slave) {
+// 1 when the program sleeps in a read of its terminal (or a poll, which
+// curses uses for it) with nothing left unread in the terminal's input, 0
+// when it is busy, -1 when the system does not tell.
+int waiting_for_key(pid_t pid, int slave) {
   int queued = 0;
-  if (ioctl(slave, FIONREAD, &queued) != 0 || queued != 0) return false;
+  if (ioctl(slave, FIONREAD, &queued) != 0 || queued != 0) return 0;
   std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+  if (!f) return -1;
   long nr = -1;
   std::string arg0;
-  if (!(f >> nr >> arg0)) return false;
-  if (nr == 7 || nr == 23 || nr == 270 || nr == 271) return true;
-  if (nr != 0) return false;
+  if (!(f >> nr >> arg0)) return 0;  // "running"
+  if (nr == 7 || nr == 23 || nr == 270 || nr == 271) return 1;
+  if (nr != 0) return 0;
   // A read of a data file is work, not a wait.
   char link[256];
   std::string fd = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(std::stol(arg0, nullptr, 16));
   ssize_t n = readlink(fd.c_str(), link, sizeof link - 1);
-  if (n <= 0) return false;
+  if (n <= 0) return 0;
   link[n] = 0;
-  return std::strncmp(link, "/dev/pts/", 9) == 0 || std::strcmp(link, "/dev/tty") == 0;
+  return std::strncmp(link, "/dev/pts/", 9) == 0 || std::strcmp(link, "/dev/tty") == 0 ? 1 : 0;
 }
 
 class PtySession {
@@ -299,7 +301,11 @@ class PtySession {
   // min_ms pass first (a lone Esc waits out the escape delay).
   std::string until_waiting(int min_ms) {
     std::string out;
-    auto start = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    auto since = [](clock::time_point t) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t).count();
+    };
+    auto start = clock::now(), last_byte = start;
     for (;;) {
       pollfd p{fd_, POLLIN, 0};
       int r = poll(&p, 1, 10);
@@ -308,12 +314,15 @@ class PtySession {
         ssize_t n = read(fd_, buf, sizeof buf);
         if (n > 0) {
           out.append(buf, static_cast<size_t>(n));
+          last_byte = clock::now();
           continue;
         }
         throw std::runtime_error("the program ended during the session");
       }
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-      if (ms >= min_ms && waiting_for_key(pid_, slave_)) {
+      long ms = since(start);
+      int w = ms >= min_ms ? waiting_for_key(pid_, slave_) : 0;
+      // Without the system's word, half a second of silence stands for a wait.
+      if (w == 1 || (w < 0 && since(last_byte) >= 500)) {
         out += drain_now();
         return out;
       }
