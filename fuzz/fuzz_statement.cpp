@@ -1,9 +1,9 @@
 // A statement file from raw bytes through the check sum, the line builder and
 // the reader into the bank. The first byte picks the module, the language,
-// the loading screen and how the rest becomes the file: sealed as UTF-8 text,
-// given a matching trailer, or left as it is (a failed official test ends the
-// program, which is a normal outcome here). The bank left behind must hold
-// only texts the reader could have gathered.
+// the loading screen, how the rest becomes the file (sealed as UTF-8 text,
+// given a matching trailer, or left as it is: a failed official test ends
+// the program, which is a normal outcome here) and whether an exercise then
+// shows the bank. The bank must hold only texts the reader could gather.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +13,8 @@
 #include "bank/modules.h"
 #include "bank/reader.h"
 #include "bank/sealing.h"
+#include "exercise/driver.h"
+#include "platform/headless.h"
 #include "support.h"
 
 namespace {
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t show = (mode >> 2) & 1;
 
   std::string bytes;
-  switch ((mode >> 3) % 3) {
+  switch ((mode >> 3) & 3) {
     case 0: {
       std::vector<SealError> errors;
       bytes = seal_text(body, errors);
@@ -90,5 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int p = 0; p < osia[m]; ++p) saatavilla[m][p][l] = 1;
   fuzzing::guarded([&] { lataamoduli(m, l, show); });
   check_bank();
+  // Whatever was read is shown: each statement once, paged, answered, the
+  // lines read one by one, the explanations opened, and scored.
+  if (moduli >= 0 && (mode & 0x80)) {
+    auto& keys = dynamic_cast<platform::HeadlessBackend&>(platform::backend());
+    keys.add_keys("{Enter} {Down} {Down} {Down} {Up} {Up} {Up} + - ! {Enter} {Tab} {PgDn} ? {End} "
+                  "{PgUp} {Home} {STab} - {F10} {Enter} K {Enter} {Enter} {Enter} {Esc}");
+    fuzzing::guarded([] { istunto(0, 0); });
+  }
   return 0;
 }
