@@ -39,7 +39,7 @@ const Weighted kKeys[] = {
 // How a run starts: a module choice and the Enter of its loading screen, some
 // followed by the way into a deeper screen (official and plain readings of
 // the reference files, the part choice, the paper series, each exercise).
-const char* const kStarts[] = {
+const char* const kStarts[] = {  // (in Finnish; in Swedish they lead elsewhere)
     "K {Enter}",
     "T1 {Enter}",
     "T2 {Enter}",
@@ -105,7 +105,8 @@ TEST_P(RandomKeysTest, EndsCleanly) {
     const size_t total = backend().keys_left();
     const size_t tail = platform::parse_key_script(closing()).size();
     const size_t before = platform::parse_key_script(head).size();
-    int status = run_program({"SU"});
+    // Every third run in Swedish, whose menu letters differ.
+    int status = run_program({run % 3 == 2 ? "SV" : "SU"});
     ASSERT_EQ(status, 0) << "seed " << GetParam() << " run " << run
                          << (status == -1 ? " (still waiting for keys)" : "") << "\n"
                          << screen() << "keys: " << head << " " << random;
