@@ -1,11 +1,13 @@
 // The reference-file reader against a small fixture bank: the first byte picks
 // the module loaded beforehand (K or T1), its language, the answer to the
-// official question and whether the bytes get a matching trailer; the rest is
-// the file. The prompts are answered from a key script. Whatever the file
-// holds, the list left behind must point into the bank.
+// official question, whether the bytes get a matching trailer and whether the
+// files of the other module are missing; the rest is the file. The prompts are answered from a key script. Whatever the file
+// holds, a bank stays loaded and the list left behind points into it.
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "bank/checksum.h"
 #include "bank/modules.h"
@@ -35,11 +37,15 @@ const Fixture kFixtures[] = {
                 "02003 % Andra.\n02003A+ a\n02003B- b\n02003C+ c\n02003D- d\n"},
 };
 
-void write_fixtures() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+// Writes the fixture files; without_other leaves out the files of the module
+// not loaded, so that a switch to it finds nothing.
+void write_fixtures(int16_t loaded, bool without_other) {
   for (const Fixture& f : kFixtures) {
+    const bool t1 = std::strncmp(f.name, "T1", 2) == 0;
+    if (without_other && t1 != (loaded == 1)) {
+      ::unlink(f.name);
+      continue;
+    }
     std::vector<SealError> errors;
     std::string bytes = seal_text(f.text, errors);
     if (!errors.empty()) std::abort();
@@ -48,6 +54,7 @@ void write_fixtures() {
 }
 
 void check_list() {
+  if (moduli < 0) std::abort();  // the exam that follows needs a bank
   if (ntenttilista < 0 || ntenttilista > kMaxKyse) std::abort();
   for (int i = 0; i < ntenttilista; ++i)
     if (tenttilista[i].kyse < 0 || tenttilista[i].kyse >= nkyseptr) std::abort();
@@ -78,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   fuzzing::work_dir();
-  write_fixtures();
+  write_fixtures(m, mode & 16);
   // Name, official answer, then enough for a repeated question, the waits
   // for Enter and a second file name.
   std::string keys = std::string("VIITE {Enter} ") + (official ? "K" : "E");
