@@ -53,15 +53,22 @@ void virhe(int16_t ryhma, int16_t numero, const char* viesti) {
   *lk.virhe = 1;
 }
 
+size_t vapaana() { return static_cast<size_t>(lk.txtbuf + kTxtbuf - 1 - lk.kohta); }
+
+// The first cut of the current text is reported; nothing more is gathered.
+void ylitys() {
+  if (!lk.tekstiylitys) {
+    lk.tekstiylitys = true;
+    virhe(lk.tekstiryhma, lk.tekstiref, "teksti liian pitkä"_c);
+  }
+}
+
 // Appends to txtbuf; a text that does not fit is cut and reported once.
 void lisaa(const char* s, size_t n) {
-  size_t tila = static_cast<size_t>(lk.txtbuf + kTxtbuf - 1 - lk.kohta);
+  size_t tila = vapaana();
   if (n > tila) {
     n = tila;
-    if (!lk.tekstiylitys) {
-      lk.tekstiylitys = true;
-      virhe(lk.tekstiryhma, lk.tekstiref, "teksti liian pitkä"_c);
-    }
+    ylitys();
   }
   std::memcpy(lk.kohta, s, n);
   lk.kohta += n;
@@ -139,6 +146,13 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
     if (kohde == nullptr) muistiloppui(koodi);
     std::memcpy(kohde, txtbuf, pituus + 1);
   };
+  // A title stands on one line wherever it is shown: it keeps its first.
+  if (laji == '*') {
+    if (char* vaihto = std::strstr(txtbuf, "\r\n")) {
+      *vaihto = 0;
+      virhe(lk.tekstiryhma, lk.tekstiref, "otsikko liian pitkä"_c);
+    }
+  }
   // A sixteenth group has no record: its titles are never gathered.
   char** otsikko = nryhmat[p] < kRyhmia ? &ryhmat[p][nryhmat[p]].otsikko : nullptr;
   if (e == nullptr) {
@@ -218,11 +232,18 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
     Vaite* n = viimeinen(e);
     char laji = static_cast<char>(rivi.laji);
     if (rivi.laji == ' ' || rivi.laji == -1) {
-      ++lk.rivimaara;
+      // A cut text takes no more lines: its line count is what it keeps.
+      if (lk.tekstiylitys) continue;
       if (lk.edlaji != ' ') {
+        // A line goes in with its break and a character, or not at all.
+        if (vapaana() < 3) {
+          ylitys();
+          continue;
+        }
         lisaa("\r\n", 2);
         lisaa(rivi.txt, static_cast<size_t>(rivi.len));
       }
+      ++lk.rivimaara;
       continue;
     }
 

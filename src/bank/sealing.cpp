@@ -42,6 +42,12 @@ std::string seal_text(std::string_view utf8, std::vector<SealError>& errors) {
   }
   uint16_t sum = kTarkistusalku;
   for (unsigned char c : out) sum = static_cast<uint16_t>(sum + c);
+  // A sum byte 0xFF reads back as a missing byte: carriage returns, which
+  // every reader skips, move the sum off it.
+  while ((sum >> 8) == 0xFF || (sum & 0xFF) == 0xFF) {
+    out += '\r';
+    sum = static_cast<uint16_t>(sum + '\r');
+  }
   out += static_cast<char>(kLoppumerkki);
   out += static_cast<char>(sum >> 8);
   out += static_cast<char>(sum & 0xFF);

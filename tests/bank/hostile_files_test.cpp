@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,6 @@ TEST_F(HostileFiles, ATextLongerThanTheBufferIsCutAndReportedOnce) {
   const Case cases[] = {
       {"statement", "K-1\"1\n01001 + " + pitka + "\n01002 - Toinen.\n", '+'},
       {"explanation", "K-1\"1\n01001 + Lyhyt.\n01001 ! " + pitka + "\n01002 - Toinen.\n", '!'},
-      {"group title", "K-1\"1\n01001 * " + pitka + "\n01001 + Lyhyt.\n01002 - Toinen.\n", '*'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +161,7 @@ TEST_F(HostileFiles, ATextLongerThanTheBufferIsCutAndReportedOnce) {
     EXPECT_EQ(count(out(), "01001 'teksti liian pitkä'"), 1) << out();
     const Kyse* k = entry(0, 1, 1);
     ASSERT_NE(k, nullptr);
-    const char* cut = c.kind == '+' ? k->teksti : c.kind == '!' ? k->seloste : ryhmat[0][0].otsikko;
+    const char* cut = c.kind == '+' ? k->teksti : k->seloste;
     ASSERT_NE(cut, nullptr);
     EXPECT_LT(std::strlen(cut), static_cast<size_t>(kTxtbuf));
     EXPECT_GT(std::strlen(cut), 900u);
@@ -319,6 +319,65 @@ TEST_F(HostileFiles, ADamagedTrailerEndsTheProgramWithStatus3AfterTheData) {
     EXPECT_EQ(kyseptr[0]->numero, 1);
     EXPECT_EQ(utf8(kyseptr[0]->teksti), "Yksi.");
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string regression(const std::string& name) {
+  std::ifstream f(std::string(ZELVARIN_SOURCE_DIR) + "/tests/fixtures/regressions/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A check sum with a byte 0xFF reads back as a missing byte: the sealer
+// must not make such a file, or the program ends on an intact bank.
+TEST_F(HostileFiles, ATextWhoseSumHasAByte0xFFIsSealedOfficial) {
+  for (const char* name : {"sum_with_ff.txt", "seal_sum_low_ff.bin"}) {
+    SCOPED_TRACE(name);
+    std::vector<SealError> errors;
+    const std::string sealed = seal_text(regression(name), errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(official_problem(sealed), "");
+  }
+  data_file("RASOS", regression("sum_with_ff.txt"));
+  EXPECT_EQ(run_k(""), 0) << screen();
+  ASSERT_NE(entry(0, 1, 2), nullptr);
+  EXPECT_EQ(utf8(entry(0, 1, 2)->teksti), "Toinen.");
+}
+
+}  // namespace
+
+namespace {
+
+// A cut text counts only the lines it keeps: the statement screen, the
+// line-by-line reading and the paper layout all go by that count.
+TEST_F(HostileFiles, ACutTextCountsOnlyTheLinesItKeeps) {
+  data_file("RASOS", regression("cut_text.txt"));
+  EXPECT_EQ(run_k("{Space} {Space}"), 0) << screen();
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    const Kyse* k = entry(0, 1, n);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(static_cast<size_t>(k->rivit), lines_of(k->teksti).size());
+  }
+  EXPECT_EQ(utf8(entry(0, 1, 3)->teksti), "Kolmas.");
+  EXPECT_EQ(entry(0, 1, 3)->rivit, 1);
+}
+
+// A group title has one line wherever it is shown: a longer one keeps its
+// first line, reported, and the statement screen's first box stays whole.
+TEST_F(HostileFiles, AGroupTitleKeepsOnlyItsFirstLine) {
+  data_file("RASOS", regression("long_title.txt"));
+  keys("K {Space} {Enter} J {Enter}");
+  EXPECT_EQ(captured({"SU"}), -1);
+  EXPECT_EQ(count(out(), "01001 'otsikko liian pitkä'"), 1) << out();
+  ASSERT_NE(ryhmat[0][0].otsikko, nullptr);
+  const auto lines = lines_of(ryhmat[0][0].otsikko);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("OTSIKKO0 OTSIKKO1", 0), 0u);
+  EXPECT_EQ(row(3), "┌───┐") << screen();
+  EXPECT_EQ(row(4), "│ ? │ Eka.") << screen();
 }
 
 }  // namespace
