@@ -52,6 +52,8 @@ int16_t lueohje() {
     char* rivi = ohjeteksti + kohta;
     int16_t n = luetiedostorivi(rivi, kRivinpituus);
     if (n < 0) break;
+    // A NUL byte ends the line: the viewer finds the lines by their ends.
+    n = static_cast<int16_t>(std::strlen(rivi));
     const bool tahti = rivi[0] == '*';
     if (tahti || ohjesivut[sivu].rivit == kSivurivit) {
       // A guide longer than the page table ends with its fourth page.

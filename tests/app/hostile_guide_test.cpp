@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bank/checksum.h"
@@ -121,6 +122,22 @@ TEST_F(HostileGuide, AMissingGuideIsReportedAndTheMenuGoesOn) {
   EXPECT_NE(screen().find("Hanki uusi Morveliasta!"), std::string::npos) << screen();
   ProgramTest::SetUp();
   EXPECT_EQ(view("{Enter} X"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A NUL byte ends its line on the screen; the lines after it keep their
+// places, and the page still shows all of them.
+TEST_F(HostileGuide, ANulByteCutsItsLineAndShiftsNoOther) {
+  std::ifstream f(std::string(ZELVARIN_SOURCE_DIR) + "/tests/fixtures/regressions/guide_nul.bin", std::ios::binary);
+  raw_guide(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(view(""), -1);
+  EXPECT_EQ(row(1), "Ei") << screen();
+  EXPECT_EQ(row(2), "Seuraava");
+  EXPECT_EQ(row(3), "Viimeinen");
+  EXPECT_EQ(screen().find("Piilossa"), std::string::npos);
 }
 
 }  // namespace
