@@ -186,7 +186,7 @@ int16_t viitteenluku(int16_t& virallinen) {
       ruutu.printf("%s %s\n", tutkinto(), tutkintoviite);
       if (luetiedostorivi(rivi, kRivimax) < 0) return epaonnistui();
       Nimi n = etsinimi(ensimmainensana(rivi).c_str(), true);
-      if (n.moduli == moduli && n.kieli == ladattukieli) break;
+      if (n.moduli >= 0 && n.moduli == moduli && n.kieli == ladattukieli) break;
       if (n.moduli < 0 || vaihdettu) {
         suljedata();
         ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
@@ -196,7 +196,17 @@ int16_t viitteenluku(int16_t& virallinen) {
         continue;
       }
       suljedata();
+      const int16_t vanha = moduli, vanhakieli = ladattukieli;
       lataamoduli(n.moduli, n.kieli, 0);
+      if (moduli < 0 && vanha >= 0) {
+        // The named bank is missing: the exam's own bank comes back and the
+        // file is refused, for nothing may be drawn from an empty bank.
+        lataamoduli(vanha, vanhakieli, 0);
+        ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
+        sarjavalmis = 0;
+        uusinimi = true;
+        continue;
+      }
       ruutu.clrscr();
       vaihdettu = true;
     }
@@ -224,6 +234,12 @@ int16_t viitteenluku(int16_t& virallinen) {
       }
       osa = osarivi(rivi);
       if (osa < 0) return epaonnistui();
+      // A part named again would be scored twice: refused like a fourth.
+      for (int16_t i = 0; i < nvalitutosat; ++i)
+        if (valitutosat[i] == osa) {
+          hylkaa(1);
+          return epaonnistui();
+        }
       lisaaosa(osa);
     }
     suljedata();

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -52,6 +54,13 @@ class HostileReference : public ProgramTest {
     return r;
   }
 };
+
+std::string fixture(const std::string& name) {
+  std::ifstream f(std::string(ZELVARIN_SOURCE_DIR) + "/tests/fixtures/regressions/" + name, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
 
 std::string random_junk(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
@@ -152,6 +161,40 @@ TEST_F(HostileReference, TheExamEntryDrawsAnExamAfterARefusal) {
   EXPECT_NE(row(platform::kRows).find("F10"), std::string::npos) << screen();
   EXPECT_GT(ntenttilista, 0);
   EXPECT_EQ(moduli, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose first part line names a module whose files are missing: the
+// switch finds nothing, so the bank of the exam must come back before the
+// next file is tried or an exam is drawn.
+TEST_F(HostileReference, ASwitchToAMissingModuleKeepsTheBank) {
+  ::unlink((program_dir_ + "/T1.TXT").c_str());
+  dir_.write("VIITE", fixture("switch_to_missing_module.ref"));
+  dir_.write("HUONO", fixture("names_no_bank.ref"));
+  // K, exam from a file: the T1 file is missing (a key), the question again,
+  // then another file that names no bank at all, and the drawn exam after it.
+  keys("K {Enter} T L viite {Enter} E {Space} E huono {Enter} E {Enter} {Enter} 1 2 3 {Enter}");
+  EXPECT_EQ(run_program({"SU"}), -1);
+  EXPECT_EQ(moduli, 0) << screen();
+  EXPECT_GT(nkyseptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A part named a second time is refused like a fourth part line: the list
+// holds one run per part, and a part counted twice would double its score.
+TEST_F(HostileReference, ARepeatedPartLineIsRefused) {
+  load(1);
+  int16_t virallinen = 0;
+  EXPECT_EQ(read(fixture("repeated_part_line.ref"), "E {Enter}", virallinen), -1);
+  EXPECT_NE(screen().find("syykoodi=1"), std::string::npos) << screen();
+  EXPECT_LE(nvalitutosat, 1);
+  EXPECT_EQ(sarjavalmis, 0);
 }
 
 }  // namespace
