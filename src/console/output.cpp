@@ -53,15 +53,29 @@ std::unique_ptr<platform::Sink> avaalaite(int16_t laji, const char* nimi) {
 }
 
 void kirjoitamuoto(Tuloste* f, bool siirra, const char* muoto, va_list ap) {
-  char puskuri[kTyopuskuri];
-  int n = std::vsnprintf(puskuri, sizeof puskuri, muoto, ap);
+  char tila[kTyopuskuri];
+  const char* puskuri = tila;
+  int n;
+  // Plain text and a lone "%s" need no formatting, only the same cap.
+  if (std::strchr(muoto, '%') == nullptr) {
+    puskuri = muoto;
+    n = static_cast<int>(std::strlen(muoto));
+  } else if (std::strcmp(muoto, "%s") == 0) {
+    puskuri = va_arg(ap, const char*);
+    if (puskuri == nullptr) puskuri = "(null)";  // as the C library prints it
+    n = static_cast<int>(std::strlen(puskuri));
+  } else {
+    n = std::vsnprintf(tila, sizeof tila, muoto, ap);
+  }
   if (n < 0) return;
   if (n >= kTyopuskuri) n = kTyopuskuri - 1;
   if (!siirra) {
     if (f != nullptr) f->kirjoita(puskuri, static_cast<size_t>(n));
     return;
   }
-  std::string ulos;
+  // One buffer for every call: there is one document at a time.
+  static std::string ulos;
+  ulos.clear();
   for (int i = 0; i < n; ++i) {
     auto c = static_cast<unsigned char>(puskuri[i]);
     if (c == '\t') {
@@ -83,7 +97,19 @@ void kirjoitamuoto(Tuloste* f, bool siirra, const char* muoto, va_list ap) {
         ulos.clear();
         if (tulostinmuunnos > 0) tulostinmuunnos = -1;
       } else {
-        ulos += static_cast<char>(tulostinmerkki(c));
+        // The plain bytes up to the next control byte go at once.
+        int j = i + 1;
+        while (j < n) {
+          auto d = static_cast<unsigned char>(puskuri[j]);
+          if (d == '\t' || d == '\r' || d == '\n' || d == kLoppumerkki) break;
+          ++j;
+        }
+        size_t alku = ulos.size();
+        ulos.append(puskuri + i, static_cast<size_t>(j - i));
+        if (tulostinmuunnos > 0)
+          for (size_t k = alku; k < ulos.size(); ++k)
+            ulos[k] = static_cast<char>(tulostinmerkki(static_cast<unsigned char>(ulos[k])));
+        i = j - 1;
       }
     }
   }

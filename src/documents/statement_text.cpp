@@ -2,6 +2,8 @@
 #include "documents/statement_text.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "bank/modules.h"
 #include "bank/records.h"
@@ -46,30 +48,41 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
   int sarake = 0;
   char edellinen = 0;
   const char* teksti = v->teksti != nullptr ? v->teksti : "";
-  for (const char* p = teksti; *p; ++p) {
-    if (p == teksti) {
-      rivit = 1;
-      if (kirjoita) {
-        if (laatikolla) {
-          if (!alat) tulosta(tiedosto, "\r\n");
-          tulosta(tiedosto, "      ");
-          if (!alat) {
-            tulosta(tiedosto, "%2d. ( %c) (%s) ", numero, laatikko, viitenumero(kyse));
-          } else {
-            tulosta(tiedosto, "( %c)", laatikko);
-            if (!kaavain) tulosta(tiedosto, " ");
-          }
+  // The text's own characters are gathered and written a line at a time.
+  std::string ulos;
+  auto purista = [&] {
+    if (ulos.empty()) return;
+    tulosta(tiedosto, "%s", ulos.c_str());
+    ulos.clear();
+  };
+  // Line by line: the head before the first line, the indent before the others.
+  const char* p = teksti;
+  if (*p != 0) {
+    rivit = 1;
+    if (kirjoita) {
+      if (laatikolla) {
+        if (!alat) tulosta(tiedosto, "\r\n");
+        tulosta(tiedosto, "      ");
+        if (!alat) {
+          tulosta(tiedosto, "%2d. ( %c) (%s) ", numero, laatikko, viitenumero(kyse));
         } else {
-          tulosta(tiedosto, "\r\n");
-          if (laatikko == '%') {
-            sisenna(tiedosto, laatikko);
-            tulosta(tiedosto, "%2d. (%s) ", numero, viitenumero(kyse));
-          } else if (!kaavain) {
-            sisenna(tiedosto, laatikko);
-          }
+          tulosta(tiedosto, "( %c)", laatikko);
+          if (!kaavain) tulosta(tiedosto, " ");
+        }
+      } else {
+        tulosta(tiedosto, "\r\n");
+        if (laatikko == '%') {
+          sisenna(tiedosto, laatikko);
+          tulosta(tiedosto, "%2d. (%s) ", numero, viitenumero(kyse));
+        } else if (!kaavain) {
+          sisenna(tiedosto, laatikko);
         }
       }
-    } else if (sarake == 0 && kirjoita) {
+    }
+  }
+  while (*p != 0) {
+    if (p != teksti && kirjoita) {
+      purista();
       // The first character of a continuation line.
       if (rivit == 2) {
         if (laatikolla) sisenna(tiedosto, laatikko);
@@ -78,19 +91,27 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
         sisenna(tiedosto, ' ');
       }
     }
-    const char c = *p;
-    const bool rivinloppu = c == '\r' || c == '\n';
-    if (kirjoita && (rivinloppu || !kaavain) && !(c == ' ' && edellinen == ' ')) {
-      tulosta(tiedosto, "%c", c);
-      edellinen = c;
+    const char* loppu = std::strchr(p, '\n');
+    const char* seuraava = loppu != nullptr ? loppu + 1 : p + std::strlen(p);
+    if (kirjoita) {
+      for (const char* q = p; q < seuraava; ++q) {
+        const char c = *q;
+        // A template keeps only the line ends; runs of blanks shrink to one.
+        if (kaavain && c != '\r' && c != '\n') continue;
+        if (c == ' ' && edellinen == ' ') continue;
+        ulos += c;
+        edellinen = c;
+      }
     }
-    if (c == '\n') {
+    if (loppu != nullptr) {
       ++rivit;
       sarake = 0;
     } else {
-      ++sarake;
+      sarake = static_cast<int>(seuraava - p);
     }
+    p = seuraava;
   }
+  purista();
   if (sarake > 0) {
     if (kirjoita) {
       tulosta(tiedosto, "\r\n");

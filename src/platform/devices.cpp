@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -30,14 +31,20 @@ class FdSink : public Sink {
  public:
   FdSink(int fd, bool sync) : fd_(fd), sync_(sync) {}
   ~FdSink() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      flush();
+      ::close(fd_);
+    }
   }
+  // A document comes in many small pieces; the system gets few large writes.
   bool write(std::string_view bytes, bool) override {
-    if (!write_all(fd_, bytes)) ok_ = false;
+    buf_.append(bytes);
+    if (buf_.size() >= kBuffer) flush();
     return ok_;
   }
   bool close() override {
     if (fd_ < 0) return ok_;
+    flush();
     // A file the user relies on must be on the disk before it is reported.
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
@@ -46,9 +53,15 @@ class FdSink : public Sink {
   }
 
  private:
+  void flush() {
+    if (!buf_.empty() && !write_all(fd_, buf_)) ok_ = false;
+    buf_.clear();
+  }
+  static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
   bool ok_ = true;
+  std::string buf_;
 };
 
 class SpoolerSink : public Sink {
