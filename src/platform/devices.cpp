@@ -116,8 +116,8 @@ bool command_found(const std::string& word) {
   for (;;) {
     size_t end = dirs.find(':', start);
     std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + word;
+    // An empty entry of PATH is the current directory.
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + word;
     struct stat st;
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0)
