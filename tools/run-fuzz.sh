@@ -2,7 +2,7 @@
 # Runs every fuzz target for a bounded time on a copy of its seed corpus
 # (tests/fuzz/<name>/) and reports executions, time and corpus size.
 set -uo pipefail
-bin_dir=$1
+bin_dir=$(cd "$1" && pwd)  # each target runs in its own work directory
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
