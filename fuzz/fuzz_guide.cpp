@@ -14,14 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = data[0];
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if (mode & 2) {
-    uint16_t sum = kTarkistusalku;
-    for (unsigned char c : bytes) {
-      if (c == kLoppumerkki || c == 0xFF) break;
-      sum = static_cast<uint16_t>(sum + c);
-    }
-    bytes += static_cast<char>(kLoppumerkki);
-    bytes += static_cast<char>(sum >> 8);
-    bytes += static_cast<char>(sum & 0xFF);
+    bytes = fuzzing::with_trailer(bytes);
   }
   const int16_t l = mode & 1;
   fuzzing::work_dir();

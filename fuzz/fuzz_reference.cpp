@@ -74,14 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool official = mode & 2;
   const int16_t l = (mode >> 2) & 1;
   if (mode & 8) {
-    uint16_t sum = kTarkistusalku;
-    for (unsigned char c : bytes) {
-      if (c == kLoppumerkki || c == 0xFF) break;
-      sum = static_cast<uint16_t>(sum + c);
-    }
-    bytes += static_cast<char>(kLoppumerkki);
-    bytes += static_cast<char>(sum >> 8);
-    bytes += static_cast<char>(sum & 0xFF);
+    bytes = fuzzing::with_trailer(bytes);
   }
 
   fuzzing::work_dir();

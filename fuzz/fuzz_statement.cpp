@@ -67,14 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
       bytes.assign(body);
-      uint16_t sum = kTarkistusalku;
-      for (unsigned char c : bytes) {
-        if (c == kLoppumerkki || c == 0xFF) break;
-        sum = static_cast<uint16_t>(sum + c);
-      }
-      bytes += static_cast<char>(kLoppumerkki);
-      bytes += static_cast<char>(sum >> 8);
-      bytes += static_cast<char>(sum & 0xFF);
+      bytes = fuzzing::with_trailer(bytes);
       break;
     }
     default:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "bank/checksum.h"
 #include "console/state.h"
 
 namespace fuzzing {
@@ -30,6 +31,18 @@ void write_file(const std::string& name, const uint8_t* data, size_t size) {
   if (f == nullptr) std::abort();
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
+}
+
+std::string with_trailer(std::string bytes) {
+  uint16_t sum = kTarkistusalku;
+  for (unsigned char c : bytes) {
+    if (c == kLoppumerkki || c == 0xFF) break;
+    sum = static_cast<uint16_t>(sum + c);
+  }
+  bytes += static_cast<char>(kLoppumerkki);
+  bytes += static_cast<char>(sum >> 8);
+  bytes += static_cast<char>(sum & 0xFF);
+  return bytes;
 }
 
 void fresh_program(const std::string& keys) {

@@ -13,6 +13,9 @@ namespace fuzzing {
 const std::string& work_dir();
 // Writes bytes to a file of the work directory.
 void write_file(const std::string& name, const uint8_t* data, size_t size);
+// The bytes with the end marker and the check sum of the data before the
+// first end marker or 0xFF, as the reader computes it (no 0xFF avoided).
+std::string with_trailer(std::string bytes);
 // Fresh program state, a headless screen and a key script.
 void fresh_program(const std::string& keys);
 // Runs fn; the program's end and the end of the script are normal outcomes.
