@@ -2,6 +2,7 @@
 // they are made of.
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "bank/lines.h"
@@ -138,6 +139,22 @@ struct BlockCase {
   int16_t lines;
 };
 
+// Writes each block of entry 0 once counting and once for real, then
+// compares the bytes, the line count and the two passes.
+void check_blocks(const testing_support::TempDir& dir, std::span<const BlockCase> cases) {
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(dir.file(c.name)), 0, c.name));
+    int16_t counted = tekstita(&tuloste, 0, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
+    int16_t written = tekstita(&tuloste, 1, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
+    tulosta(&tuloste, "|");
+    tuloste.sulje();
+    EXPECT_EQ(dir.read(c.name), std::string(c.bytes) + "|");
+    EXPECT_EQ(written, c.lines);
+    EXPECT_EQ(counted, written) << "the counting pass must agree";
+  }
+}
+
 TEST_F(PapersTest, StatementBlocksOfK) {
   build_k_bank({{0, 3, "", {{'+', "Ensimmäinen  rivi\ntoinen rivi", "", -1}}}});
   const BlockCase cases[] = {
@@ -145,18 +162,7 @@ TEST_F(PapersTest, StatementBlocksOfK) {
        "\r\n       7. (  ) (03001) Ensimm\x84inen rivi\r\n               toinen rivi\r\n", 3},
       {"template", 2, 1, '+', 0, 7, "\r\n       7. ( +) (03001) \r\n               \r\n", 3},
   };
-  for (const BlockCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir_.file(c.name);
-    ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(path), 0, c.name));
-    int16_t counted = tekstita(&tuloste, 0, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
-    int16_t written = tekstita(&tuloste, 1, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
-    tulosta(&tuloste, "|");
-    tuloste.sulje();
-    EXPECT_EQ(dir_.read(c.name), std::string(c.bytes) + "|");
-    EXPECT_EQ(written, c.lines);
-    EXPECT_EQ(counted, written) << "the counting pass must agree";
-  }
+  check_blocks(dir_, cases);
 }
 
 TEST_F(PapersTest, StatementBlocksOfT) {
@@ -168,18 +174,7 @@ TEST_F(PapersTest, StatementBlocksOfT) {
       {"sub of two lines", 2, 0, ' ', 'B', 5, "      (  ) Ala kaksi\r\n           jatkuu\r\n", 2},
       {"sub on template", 2, 1, '+', 'B', 5, "      ( +)\r\n           \r\n", 2},
   };
-  for (const BlockCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir_.file(c.name);
-    ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(path), 0, c.name));
-    int16_t counted = tekstita(&tuloste, 0, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
-    int16_t written = tekstita(&tuloste, 1, c.kehys, c.kaavain, c.laatikko, 0, c.kirjain, c.numero);
-    tulosta(&tuloste, "|");
-    tuloste.sulje();
-    EXPECT_EQ(dir_.read(c.name), std::string(c.bytes) + "|");
-    EXPECT_EQ(written, c.lines);
-    EXPECT_EQ(counted, written);
-  }
+  check_blocks(dir_, cases);
 }
 
 TEST_F(PapersTest, GroupHeightCountsHeadsAndLines) {

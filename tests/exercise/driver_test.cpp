@@ -12,6 +12,7 @@
 #include "exercise/statement_screen.h"
 #include "platform/cp437.h"
 #include "support/bank_builder.h"
+#include "support/answer_keys.h"
 #include "support/harness.h"
 
 using namespace testing_support;
@@ -36,20 +37,7 @@ class Driver : public ProgramTest {
     result_ = -1;
     return until_script_ends([&] { result_ = istunto(0, tapa); });
   }
-  // Keys that answer the list as drawn: right, or wrong on the first n.
-  static std::string answers(int wrong_first = 0) {
-    std::string keys;
-    int16_t page = 1;
-    for (int i = 0; i < ntenttilista; ++i) {
-      const Tenttirivi& e = tenttilista[i];
-      if (on_runko(e)) continue;
-      for (; page < e.sivu; ++page) keys += "{PgDn} ";
-      bool plus = vaite_of(e)->vastaus == '+';
-      if (wrong_first-- > 0) plus = !plus;
-      keys += plus ? "+ " : "- ";
-    }
-    return keys;
-  }
+  static std::string answers(int wrong_first = 0) { return testing_support::answer_keys(wrong_first); }
   std::function<void()> bank_ = [] { build_k_bank(k_exam_groups(1)); };
   int16_t kieli_ = 0;
   int16_t result_ = -1;

@@ -5,6 +5,7 @@
 #include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "exercise/statement_screen.h"
+#include "support/answer_keys.h"
 #include "support/harness.h"
 
 using namespace testing_support;
@@ -43,18 +44,7 @@ std::string k_part(int part) {
 
 class MenuExercise : public ProgramTest {
  protected:
-  // Keys answering the list in force right, page by page.
-  static std::string right_answers() {
-    std::string keys;
-    int16_t page = 1;
-    for (int i = 0; i < ntenttilista; ++i) {
-      const Tenttirivi& e = tenttilista[i];
-      if (on_runko(e)) continue;
-      for (; page < e.sivu; ++page) keys += "{PgDn} ";
-      keys += vaite_of(e)->vastaus == '+' ? "+ " : "- ";
-    }
-    return keys;
-  }
+  static std::string right_answers() { return testing_support::answer_keys(); }
   static bool on_screen(const std::string& t) { return screen().find(t) != std::string::npos; }
   void k_files() {
     const char* names[3][2] = {{"RASOS", "RAPAN"}, {"RAMAA", "RABES"}, {"RALII", "RATRA"}};
