@@ -7,7 +7,7 @@ add_library(zel_benchsupport STATIC ${perf_support})
 target_include_directories(zel_benchsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zel_benchsupport PUBLIC zel_app)
 
-foreach(b bench_screen bench_memory bench_composition bench_paper)
+foreach(b bench_bank bench_screen bench_memory bench_composition bench_paper)
   if(TARGET ${b})
     target_link_libraries(${b} PRIVATE zel_benchsupport)
   endif()

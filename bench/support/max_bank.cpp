@@ -27,12 +27,32 @@ struct Lcg {
   uint32_t next() { return (s = s * 1103515245u + 12345u) >> 8; }
 };
 
-// One physical line of words, about n characters after the head.
-std::string sentence(Lcg& rng, size_t n, const std::string& head) {
-  std::string out = head;
-  while (out.size() < head.size() + n) {
-    if (out.size() > head.size()) out += ' ';
-    out += kSanat[rng.next() % (sizeof kSanat / sizeof kSanat[0])];
+// About n characters of text after the head, in physical lines of at most 70
+// with some words split by a hyphen, as the bundled files are written, so
+// the line builder joins and re-wraps them as it would the real ones.
+std::string flowing(Lcg& rng, size_t n, const std::string& head) {
+  std::string out = head, line = head;
+  size_t total = 0;
+  while (total < n) {
+    std::string w = kSanat[rng.next() % (sizeof kSanat / sizeof kSanat[0])];
+    if (line.size() + w.size() + 1 > 70) {
+      if (w.size() > 5 && rng.next() % 3 == 0) {
+        out += ' ';
+        out.append(w, 0, 3);
+        out += "-\n        ";
+        out.append(w, 3);
+        line.assign(8, ' ');
+        line += w.substr(3);
+      } else {
+        out += "\n        " + w;
+        line.assign(8, ' ');
+        line += w;
+      }
+    } else {
+      out += (line.size() > head.size() ? " " : "") + w;
+      line += " " + w;
+    }
+    total += w.size() + 1;
   }
   return out + ".\n";
 }
@@ -54,8 +74,8 @@ std::string write_max_bank() {
       text += std::string(ref) + " * RYHMÄ " + std::to_string(p + 1) + "." + std::to_string(g + 1) + "\n\n";
       for (int i = 1; i <= n; ++i) {
         std::snprintf(ref, sizeof ref, "%02d%03d", g + 1, i);
-        text += sentence(rng, 150, std::string(ref) + (i % 2 ? " + " : " - "));
-        text += sentence(rng, 200, std::string(ref) + " ! ");
+        text += flowing(rng, 150, std::string(ref) + (i % 2 ? " + " : " - "));
+        text += flowing(rng, 200, std::string(ref) + " ! ");
         text += "\n";
       }
     }

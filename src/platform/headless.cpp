@@ -21,7 +21,11 @@ const std::map<std::string, Key>& named_keys() {
         {"Ins", scan(82)},   {"Del", scan(83)},   {"F11", scan(133)},
         {"F12", scan(134)},
     };
-    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = scan(58 + i);
+    for (int i = 1; i <= 10; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      m[name] = scan(static_cast<uint8_t>(58 + i));
+    }
     return m;
   }();
   return keys;
