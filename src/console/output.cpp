@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "console/filename.h"
 #include "console/layout.h"
@@ -18,6 +21,8 @@ int16_t odottavatsarkaimet = 0;
 const Teksti avausvirhe = {" ei aukea", " ei aukea"};
 
 namespace {
+
+constexpr size_t kKirjoitus = 16384;  // a destination's write size
 
 // Code page 437 to ISO 8859-1 for bytes 128..255; below 128 only the section
 // sign (21) changes.
@@ -52,6 +57,83 @@ std::unique_ptr<platform::Sink> avaalaite(int16_t laji, const char* nimi) {
   }
 }
 
+// The first tab, CR, LF or end marker in [p, loppu), or loppu.
+const char* ohjausmerkki(const char* p, const char* loppu) {
+#ifdef __SSE2__
+  if (loppu - p >= 16) {
+    const __m128i sarkain = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                  merkki = _mm_set1_epi8(static_cast<char>(kLoppumerkki));
+    auto osumat = [&](const char* q) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sarkain), _mm_cmpeq_epi8(v, cr)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, merkki)));
+      return static_cast<unsigned>(_mm_movemask_epi8(m));
+    };
+    for (; loppu - p >= 16; p += 16)
+      if (unsigned bits = osumat(p)) return p + __builtin_ctz(bits);
+    if (p == loppu) return loppu;
+    // The last bytes within the final sixteen, which were partly seen.
+    const int nahty = static_cast<int>(16 - (loppu - p));
+    if (unsigned bits = osumat(loppu - 16) >> nahty) return p + __builtin_ctz(bits);
+    return loppu;
+  }
+#endif
+  while (p < loppu && !ohjaava(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+void muunnettuna(Tuloste* f, const char* p, size_t n) {
+  if (tulostinmuunnos <= 0) {
+    f->kirjoita(p, n);
+    return;
+  }
+  char tila[256];
+  while (n > 0) {
+    size_t osa = n < sizeof tila ? n : sizeof tila;
+    for (size_t i = 0; i < osa; ++i) tila[i] = static_cast<char>(tulostinmerkki(static_cast<unsigned char>(p[i])));
+    f->kirjoita(tila, osa);
+    p += osa;
+    n -= osa;
+  }
+}
+
+// What is printable goes out after the line ends and tabs it waited for.
+void odottavat(Tuloste* f) {
+  if ((odottavatrivit | odottavatsarkaimet) == 0) return;
+  for (; odottavatrivit > 0; --odottavatrivit)
+    if (f != nullptr) f->kirjoita("\r\n", 2);
+  for (; odottavatsarkaimet > 0; --odottavatsarkaimet)
+    if (f != nullptr) f->kirjoita("\t", 1);
+}
+
+void siirtaen(Tuloste* f, const char* p, size_t n) {
+  const char* const loppu = p + n;
+  while (p < loppu) {
+    const char* q = ohjausmerkki(p, loppu);
+    if (q > p) {
+      odottavat(f);
+      if (f != nullptr) muunnettuna(f, p, static_cast<size_t>(q - p));
+      p = q;
+      continue;
+    }
+    switch (static_cast<unsigned char>(*p++)) {
+      case '\t': ++odottavatsarkaimet; break;
+      case '\r': odottavatsarkaimet = 0; break;
+      case '\n':
+        odottavatsarkaimet = 0;
+        ++odottavatrivit;
+        break;
+      default:  // the end marker
+        odottavat(f);
+        if (f != nullptr) {
+          f->kirjoita("\r\n\f", 3);
+          f->sulje();
+        }
+        if (tulostinmuunnos > 0) tulostinmuunnos = -1;
+    }
+  }
+}
+
 void kirjoitamuoto(Tuloste* f, bool siirra, const char* muoto, va_list ap) {
   char tila[kTyopuskuri];
   const char* puskuri = tila;
@@ -73,67 +155,35 @@ void kirjoitamuoto(Tuloste* f, bool siirra, const char* muoto, va_list ap) {
     if (f != nullptr) f->kirjoita(puskuri, static_cast<size_t>(n));
     return;
   }
-  // One buffer for every call: there is one document at a time.
-  static std::string ulos;
-  ulos.clear();
-  for (int i = 0; i < n; ++i) {
-    auto c = static_cast<unsigned char>(puskuri[i]);
-    if (c == '\t') {
-      ++odottavatsarkaimet;
-    } else if (c == '\r') {
-      odottavatsarkaimet = 0;
-    } else if (c == '\n') {
-      odottavatsarkaimet = 0;
-      ++odottavatrivit;
-    } else {
-      for (; odottavatrivit > 0; --odottavatrivit) ulos += "\r\n";
-      for (; odottavatsarkaimet > 0; --odottavatsarkaimet) ulos += '\t';
-      if (c == kLoppumerkki) {
-        ulos += "\r\n\f";
-        if (f != nullptr) {
-          f->kirjoita(ulos.data(), ulos.size());
-          f->sulje();
-        }
-        ulos.clear();
-        if (tulostinmuunnos > 0) tulostinmuunnos = -1;
-      } else {
-        // The plain bytes up to the next control byte go at once.
-        int j = i + 1;
-        while (j < n) {
-          auto d = static_cast<unsigned char>(puskuri[j]);
-          if (d == '\t' || d == '\r' || d == '\n' || d == kLoppumerkki) break;
-          ++j;
-        }
-        size_t alku = ulos.size();
-        ulos.append(puskuri + i, static_cast<size_t>(j - i));
-        if (tulostinmuunnos > 0)
-          for (size_t k = alku; k < ulos.size(); ++k)
-            ulos[k] = static_cast<char>(tulostinmerkki(static_cast<unsigned char>(ulos[k])));
-        i = j - 1;
-      }
-    }
-  }
-  if (f != nullptr && !ulos.empty()) f->kirjoita(ulos.data(), ulos.size());
+  siirtaen(f, puskuri, static_cast<size_t>(n));
 }
 
 }  // namespace
 
 bool Tuloste::avaa(std::unique_ptr<platform::Sink> kohde, int16_t laji, const char* nimi) {
-  if (kohde_) kohde_->close();
+  if (kohde_) {
+    tyhjenna();
+    kohde_->close();
+  }
   kohde_ = std::move(kohde);
   laji_ = laji;
   nimi_ = nimi;
   virhe_ = kohde_ == nullptr;
+  puskuri_.clear();
+  raja_ = laji == kNaytto ? 0 : kKirjoitus;
+  if (raja_ > 0 && puskuri_.capacity() < raja_) puskuri_.reserve(raja_ + kTyopuskuri);
   return kohde_ != nullptr;
 }
 
-void Tuloste::kirjoita(const char* tavut, size_t n) {
-  if (!kohde_) return;
-  if (!kohde_->write(std::string_view(tavut, n), tulostinmuunnos > 0)) virhe_ = true;
+void Tuloste::tyhjenna() {
+  if (puskuri_.empty()) return;
+  if (kohde_ && !kohde_->write(puskuri_, puskurilatin1_)) virhe_ = true;
+  puskuri_.clear();
 }
 
 bool Tuloste::sulje() {
   if (!kohde_) return !virhe_;
+  tyhjenna();
   if (!kohde_->close()) virhe_ = true;
   kohde_.reset();
   if (virhe_ && (laji_ == kPortti || laji_ == kKirjoitin)) {
@@ -169,6 +219,34 @@ void tulosta(Tuloste* tiedosto, const char* muoto, ...) {
   va_start(ap, muoto);
   kirjoitamuoto(tiedosto, true, muoto, ap);
   va_end(ap);
+}
+
+void tulostateksti(Tuloste* tiedosto, std::string_view teksti) {
+  siirtaen(tiedosto, teksti.data(), teksti.size());
+}
+
+void tulostapainettava(Tuloste* tiedosto, std::string_view teksti) {
+  odottavat(tiedosto);
+  if (tiedosto != nullptr) muunnettuna(tiedosto, teksti.data(), teksti.size());
+}
+
+void tulostamuunnettuna(Tuloste* tiedosto, std::string_view teksti) {
+  if (tiedosto != nullptr) muunnettuna(tiedosto, teksti.data(), teksti.size());
+}
+
+char* lukuteksti(char* kohde, int arvo, int leveys, char tayte) {
+  const bool miinus = arvo < 0;
+  unsigned u = miinus ? 0u - static_cast<unsigned>(arvo) : static_cast<unsigned>(arvo);
+  int numeroita = 1;
+  for (unsigned v = u; v >= 10; v /= 10) ++numeroita;
+  // printf puts the sign before zeros and after blanks.
+  const int tayteita = leveys - numeroita - miinus;
+  if (miinus && tayte == '0') *kohde++ = '-';
+  for (int i = 0; i < tayteita; ++i) *kohde++ = tayte;
+  if (miinus && tayte != '0') *kohde++ = '-';
+  char* loppu = kohde + numeroita;
+  for (char* q = loppu; q != kohde; u /= 10) *--q = static_cast<char>('0' + u % 10);
+  return loppu;
 }
 
 void tulostasuoraan(Tuloste* tiedosto, const char* muoto, ...) {

@@ -38,6 +38,10 @@ class FdSink : public Sink {
   }
   // A document comes in many small pieces; the system gets few large writes.
   bool write(std::string_view bytes, bool) override {
+    if (buf_.empty() && bytes.size() >= kBuffer) {
+      if (!write_all(fd_, bytes)) ok_ = false;
+      return ok_;
+    }
     buf_.append(bytes);
     if (buf_.size() >= kBuffer) flush();
     return ok_;
