@@ -2,9 +2,11 @@
 // few lines past its length, as the counting pass expects.
 #include "documents/papers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bank/modules.h"
@@ -30,6 +32,33 @@ const Teksti valvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_
 const Teksti tutkittavateksti = {"Tutkittavan nimi", "Examinandens namn"};
 const Teksti tulosteksti = {"Tulos", "Resultat"};
 constexpr const char* kVersio = "1.05";
+
+// A line of a document put together in place, for the writes that happen
+// on every page and group.
+class Kooste {
+ public:
+  Kooste& operator<<(std::string_view s) {
+    const size_t m = std::min(s.size(), sizeof tila_ - n_);
+    std::memcpy(tila_ + n_, s.data(), m);
+    n_ += m;
+    return *this;
+  }
+  Kooste& luku(int arvo) {
+    if (sizeof tila_ - n_ >= 12) n_ = static_cast<size_t>(lukuteksti(tila_ + n_, arvo) - tila_);
+    return *this;
+  }
+  // Blanks up to column sarake (counted from 0), as printf's %-Ns pads.
+  Kooste& tayta(size_t sarake) {
+    for (; n_ < sarake && n_ < sizeof tila_; ++n_) tila_[n_] = ' ';
+    return *this;
+  }
+  size_t koko() const { return n_; }
+  std::string_view operator()() const { return {tila_, n_}; }
+
+ private:
+  char tila_[256];
+  size_t n_ = 0;
+};
 
 // A text through the printer translation, for the plain writes.
 std::string muunna(const char* teksti) {
@@ -75,8 +104,9 @@ void viiterivi(Tuloste* f, const Tenttirivi& e) {
 }  // namespace
 
 void osarivi(Tuloste* f, int16_t osa) {
-  const char* nimi = tiedostonimet[moduli][osa][tekstikieli == 1];
-  tulostasuoraan(f, "%s %s\r\n", muunna(nimi).c_str(), muunna(versiorivi[osa]).c_str());
+  Kooste r;
+  r << tiedostonimet[moduli][osa][tekstikieli == 1] << " " << versiorivi[osa] << "\r\n";
+  tulostamuunnettuna(f, r());
 }
 
 int16_t ryhmankorkeus(int16_t i) {
@@ -97,35 +127,38 @@ int16_t ryhmankorkeus(int16_t i) {
 }
 
 int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
-  if (sivu != 1) tulostasuoraan(f, "\r\n\f");
-  char rivi1[160];
-  int n = std::snprintf(rivi1, sizeof rivi1, "%s%s %s", kEtuliite, radioamatooritutkinto[tekstikieli],
-                        tutkintoviite);
-  int leveys = sivuja > 0 ? 69 : 72;
-  std::string r(rivi1, static_cast<size_t>(n));
-  if (static_cast<int>(r.size()) < leveys) r.append(static_cast<size_t>(leveys) - r.size(), ' ');
-  char sivunumero[32];
-  if (sivuja > 0) std::snprintf(sivunumero, sizeof sivunumero, "%s %d(%d)", sivuteksti[tekstikieli], sivu, sivuja);
-  else std::snprintf(sivunumero, sizeof sivunumero, "%s %d", sivuteksti[tekstikieli], sivu);
-  r += sivunumero;
-  tulostasuoraan(f, "%s\r\n", muunna(r.c_str()).c_str());
-  tulostasuoraan(f, "%s%s\r\n", kEtuliite, muunna(modulinimet[moduli][tekstikieli]).c_str());
-  tulostasuoraan(f, "\r\n%s%s  %s\r\n", kEtuliite, std::string(32, '_').c_str(), std::string(30, '_').c_str());
-  tulostasuoraan(f, "%s%-32s  %s\r\n", kEtuliite, muunna(nimet[tekstikieli]).c_str(),
-                 muunna(paikkakunta[tekstikieli]).c_str());
-  tulostasuoraan(f, "\r\n");
+  if (sivu != 1) tulostamuunnettuna(f, "\r\n\f");
+  Kooste r;
+  r << kEtuliite << radioamatooritutkinto[tekstikieli] << " " << tutkintoviite;
+  r.tayta(sivuja > 0 ? 69 : 72) << sivuteksti[tekstikieli] << " ";
+  r.luku(sivu);
+  if (sivuja > 0) (r << "(").luku(sivuja) << ")";
+  r << "\r\n" << kEtuliite << modulinimet[moduli][tekstikieli] << "\r\n";
+  tulostamuunnettuna(f, r());
+  Kooste nimirivit;
+  nimirivit << "\r\n" << kEtuliite << "________________________________  ______________________________\r\n"
+            << kEtuliite;
+  const size_t sarake = nimirivit.koko();
+  nimirivit << nimet[tekstikieli];
+  nimirivit.tayta(sarake + 32) << "  " << paikkakunta[tekstikieli] << "\r\n\r\n";
+  tulostamuunnettuna(f, nimirivit());
   return 6;
 }
 
 void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
-  tulosta(f, "\r\n%s******\r\n", etuliite);
-  tulosta(f, "%s%s: ", etuliite, tiedostot());
+  Kooste r;
+  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot() << ": ";
+  tulostateksti(f, r());
   for (int16_t p = 0; p < osia[m]; ++p) {
-    tulosta(f, "%s %s %s%s", tiedostonimet[m][p][kieli == 1], versiorivi[p], versio[p],
-            p + 1 < osia[m] ? "; " : "\r\n");
+    Kooste osa;
+    osa << tiedostonimet[m][p][kieli == 1] << " " << versiorivi[p] << " " << versio[p]
+        << (p + 1 < osia[m] ? "; " : "\r\n");
+    tulostateksti(f, osa());
   }
-  tulosta(f, "%s%s: ZELVARIN versio %s%s\r\n", etuliite, ohjelma(), kVersio, tapa == 2 ? " Ctrl-K" : "");
-  tulosta(f, "%c", kLoppumerkki);
+  Kooste loppu;
+  loppu << etuliite << ohjelma() << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
+        << "\r\n\xff";
+  tulostateksti(f, loppu());
 }
 
 int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuliite) {
@@ -146,11 +179,13 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
       if (edellinen == nullptr || !samaryhma(k, edellinen)) {
         if (ryhmankorkeus(i) + kaytetty >= sivupituus) uusisivu();
         if (kirjoita) {
-          tulosta(f, "\r\n%s*** ", etuliite);
           const Ryhma& r = ryhmat[k->osa][k->ryhma];
-          if (r.otsikko != nullptr) tulosta(f, "%s", r.otsikko);
-          else tulosta(f, "%s %d", vaiteryhma[tekstikieli], r.numero);
-          tulosta(f, " ***\r\n");
+          Kooste otsikko;
+          otsikko << "\r\n" << etuliite << "*** ";
+          if (r.otsikko != nullptr) otsikko << r.otsikko;
+          else (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+          otsikko << " ***\r\n";
+          tulostateksti(f, otsikko());
         }
         kaytetty = static_cast<int16_t>(kaytetty + 2);
       }

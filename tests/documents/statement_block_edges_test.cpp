@@ -31,6 +31,9 @@ TEST_F(StatementBlockEdgesTest, TextsAtTheirEdges) {
        "\r\n      12. ( +) (03001) eka\r\n               toka\r\n               kolmas\r\n", 4},
       {"eka\ntoka\nkolmas", 1, "\r\n      12. ( +) (03001) \r\n               \r\n\r\n", 4},
       {"", 0, "", 0},
+      // Runs of blanks on both sides of the sixteen-byte steps of the scan, a tab within.
+      {"abcdefghijklmno  pqrstuvwxyzABCDEFGHIJ   KLMNOP\tQ    R", 0,
+       "\r\n      12. ( +) (03001) abcdefghijklmno pqrstuvwxyzABCDEFGHIJ KLMNOP\tQ R\r\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.teksti);
