@@ -78,6 +78,22 @@ void BM_OneWriteToMemory(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (paper.size() + templ.size())));
 }
 
+// The same bytes appended a line at a time: what any writer that builds its
+// lines as it goes must at least do, for scale.
+void BM_LineByLineToMemory(benchmark::State& state) {
+  std::string out;
+  for (auto _ : state) {
+    for (const std::string* doc : {&g_paper, &g_template}) {
+      out.clear();
+      std::string_view rest(*doc);
+      for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+        out.append(rest.substr(0, end + 1));
+      out.append(rest);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+}
+
 void BM_PaperToShmFile(benchmark::State& state) {
   for (auto _ : state) write_both(to_shm, nullptr, nullptr);
 }
@@ -88,6 +104,7 @@ void BM_OneWriteToShmFile(benchmark::State& state) {
 
 BENCHMARK(BM_PaperToMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneWriteToMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineByLineToMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaperToShmFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneWriteToShmFile)->Unit(benchmark::kMicrosecond);
 
@@ -114,11 +131,13 @@ int main(int argc, char** argv) {
   bench_support::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double mem = reporter["BM_PaperToMemory"], mem1 = reporter["BM_OneWriteToMemory"];
+  double lines = reporter["BM_LineByLineToMemory"];
   double shm = reporter["BM_PaperToShmFile"], shm1 = reporter["BM_OneWriteToShmFile"];
-  std::printf("paper: %d statements, paper %zu + template %zu bytes; into memory %.1fx one write, "
+  std::printf("paper: %d statements, paper %zu + template %zu bytes; into memory %.1fx one write "
+              "(target at most 5x; %.1fx appending the same lines one by one); "
               "to a /dev/shm file %.1fx one write (target at most 5x)\n",
               statements, g_paper.size(), g_template.size(), mem1 > 0 ? mem / mem1 : 0,
-              shm1 > 0 ? shm / shm1 : 0);
+              lines > 0 ? mem / lines : 0, shm1 > 0 ? shm / shm1 : 0);
   unlink(kShmPath.c_str());
   bench_support::remove_dir(dir);
   return 0;
