@@ -22,6 +22,11 @@ const Teksti avausvirhe = {" ei aukea", " ei aukea"};
 
 namespace {
 
+// The bytes tulosta acts on instead of writing them.
+constexpr bool ohjaava(unsigned char c) {
+  return c == '\t' || c == '\r' || c == '\n' || c == kLoppumerkki;
+}
+
 constexpr size_t kKirjoitus = 16384;  // a destination's write size
 
 // Code page 437 to ISO 8859-1 for bytes 128..255; below 128 only the section
@@ -223,11 +228,6 @@ void tulosta(Tuloste* tiedosto, const char* muoto, ...) {
 
 void tulostateksti(Tuloste* tiedosto, std::string_view teksti) {
   siirtaen(tiedosto, teksti.data(), teksti.size());
-}
-
-void tulostapainettava(Tuloste* tiedosto, std::string_view teksti) {
-  odottavat(tiedosto);
-  if (tiedosto != nullptr) muunnettuna(tiedosto, teksti.data(), teksti.size());
 }
 
 void tulostamuunnettuna(Tuloste* tiedosto, std::string_view teksti) {

@@ -73,12 +73,7 @@ char* tulostinteksti(char* kohde, const char* lahde);
 void tulosta(Tuloste* tiedosto, const char* muoto, ...) __attribute__((format(printf, 2, 3)));
 // tulosta of a text without formatting (and without the buffer's cap).
 void tulostateksti(Tuloste* tiedosto, std::string_view teksti);
-// The same for a text known to hold no tab, CR, LF or end marker.
-void tulostapainettava(Tuloste* tiedosto, std::string_view teksti);
-// The bytes tulosta acts on instead of writing them.
-constexpr bool ohjaava(unsigned char c) {
-  return c == '\t' || c == '\r' || c == '\n' || c == kLoppumerkki;
-}
+
 // The plain formatted write: bytes as they are, nothing deferred.
 void tulostasuoraan(Tuloste* tiedosto, const char* muoto, ...)
     __attribute__((format(printf, 2, 3)));

@@ -2,6 +2,7 @@
 #include "documents/statement_text.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -16,43 +17,38 @@ using namespace std::string_view_literals;
 
 char viitepuskuri[32];
 
-// The first q in (p, loppu) that is the second blank of a pair or a byte
-// tulosta acts on, or loppu. *p itself is plain.
-const char* katko(const char* p, const char* loppu) {
+std::string_view sisennys(char laatikko) {
+  if (!alavaitteet()) return "               "sv;
+  return laatikko != '%' ? "           "sv : "       "sv;
+}
+
+// The first q in (p, loppu) that is the second blank of a pair, or loppu.
+const char* kaksoisvali(const char* p, const char* loppu) {
   const char* q = p + 1;
 #ifdef __SSE2__
-  const __m128i vali = _mm_set1_epi8(' '), sarkain = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'),
-                lf = _mm_set1_epi8('\n'), merkki = _mm_set1_epi8(static_cast<char>(kLoppumerkki));
+  const __m128i vali = _mm_set1_epi8(' ');
   for (; loppu - q >= 16; q += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    __m128i tama = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), vali);
     __m128i edella = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1)), vali);
-    __m128i m = _mm_and_si128(_mm_cmpeq_epi8(v, vali), edella);
-    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, sarkain), _mm_cmpeq_epi8(v, cr)));
-    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, merkki)));
-    if (int bits = _mm_movemask_epi8(m)) return q + __builtin_ctz(static_cast<unsigned>(bits));
+    if (int bits = _mm_movemask_epi8(_mm_and_si128(tama, edella)))
+      return q + __builtin_ctz(static_cast<unsigned>(bits));
   }
 #endif
   for (; q < loppu; ++q)
-    if ((q[0] == ' ' && q[-1] == ' ') || ohjaava(static_cast<unsigned char>(*q))) break;
-  return q;
+    if (q[0] == ' ' && q[-1] == ' ') break;
+  return q < loppu ? q : loppu;
 }
 
-// The text of [p, loppu) with runs of blanks shrunk to one, counting from
-// edellinen, the last character the block wrote.
-void puristaen(Tuloste* f, const char* p, const char* loppu, char& edellinen) {
+// [p, loppu) with runs of blanks shrunk to one, counting from edellinen,
+// the last character the block took.
+void puristaen(std::string& lohko, const char* p, const char* loppu, char& edellinen) {
   while (p < loppu) {
-    const char c = *p;
-    if (c == ' ' && edellinen == ' ') {
+    if (*p == ' ' && edellinen == ' ') {
       ++p;
       continue;
     }
-    edellinen = c;
-    if (ohjaava(static_cast<unsigned char>(c))) {
-      tulostateksti(f, std::string_view(p++, 1));
-      continue;
-    }
-    const char* q = katko(p, loppu);
-    tulostapainettava(f, std::string_view(p, static_cast<size_t>(q - p)));
+    const char* q = kaksoisvali(p, loppu);
+    lohko.append(p, static_cast<size_t>(q - p));
     edellinen = q[-1];
     p = q;
   }
@@ -67,11 +63,7 @@ const char* viitenumero(int16_t kyse) {
   return viitepuskuri;
 }
 
-void sisenna(Tuloste* tiedosto, char laatikko) {
-  if (!alavaitteet()) tulostapainettava(tiedosto, "               "sv);
-  else if (laatikko != '%') tulostapainettava(tiedosto, "           "sv);
-  else tulostapainettava(tiedosto, "       "sv);
-}
+void sisenna(Tuloste* tiedosto, char laatikko) { tulostateksti(tiedosto, sisennys(laatikko)); }
 
 int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaavain,
                  char laatikko, int16_t kyse, uint8_t kirjain, int16_t numero) {
@@ -93,46 +85,38 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
   int sarake = 0;
   char edellinen = 0;
   const char* teksti = v->teksti != nullptr ? v->teksti : "";
+  // The block is put together here and goes to tulosta in one piece, which
+  // defers its line ends and tabs as for any text. One document at a time.
+  static std::string lohko;
+  lohko.clear();
+  auto luku = [](int arvo, int leveys) {
+    char tila[16];
+    lohko.append(tila, static_cast<size_t>(lukuteksti(tila, arvo, leveys) - tila));
+  };
   // Line by line: the head before the first line, the indent before the others.
   const char* p = teksti;
   if (*p != 0) {
     rivit = 1;
     if (kirjoita) {
-      // "%2d. ( %c) (%s) " and its relatives, built without printf.
-      char paa[64];
-      char* o = paa;
-      auto lisaa = [&o](std::string_view s) {
-        std::memcpy(o, s.data(), s.size());
-        o += s.size();
-      };
       if (laatikolla) {
-        if (!alat) lisaa("\r\n"sv);
-        lisaa("      "sv);
+        if (!alat) lohko += "\r\n"sv;
+        lohko += "      "sv;
         if (!alat) {
-          o = lukuteksti(o, numero, 2);
-          lisaa(". ( "sv);
-          *o++ = laatikko;
-          lisaa(") ("sv);
-          lisaa(viitenumero(kyse));
-          lisaa(") "sv);
+          luku(numero, 2);
+          (lohko += ". ( "sv) += laatikko;
+          ((lohko += ") ("sv) += viitenumero(kyse)) += ") "sv;
         } else {
-          lisaa("( "sv);
-          *o++ = laatikko;
-          lisaa(")"sv);
-          if (!kaavain) lisaa(" "sv);
+          ((lohko += "( "sv) += laatikko) += ")"sv;
+          if (!kaavain) lohko += ' ';
         }
-        tulostateksti(tiedosto, std::string_view(paa, static_cast<size_t>(o - paa)));
       } else {
-        tulostateksti(tiedosto, "\r\n"sv);
+        lohko += "\r\n"sv;
         if (laatikko == '%') {
-          sisenna(tiedosto, laatikko);
-          o = lukuteksti(o, numero, 2);
-          lisaa(". ("sv);
-          lisaa(viitenumero(kyse));
-          lisaa(") "sv);
-          tulostateksti(tiedosto, std::string_view(paa, static_cast<size_t>(o - paa)));
+          lohko += sisennys(laatikko);
+          luku(numero, 2);
+          ((lohko += ". ("sv) += viitenumero(kyse)) += ") "sv;
         } else if (!kaavain) {
-          sisenna(tiedosto, laatikko);
+          lohko += sisennys(laatikko);
         }
       }
     }
@@ -141,28 +125,28 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
     if (p != teksti && kirjoita) {
       // The first character of a continuation line.
       if (rivit == 2) {
-        if (laatikolla) sisenna(tiedosto, laatikko);
-        else if (!kaavain) sisenna(tiedosto, ' ');
+        if (laatikolla) lohko += sisennys(laatikko);
+        else if (!kaavain) lohko += sisennys(' ');
       } else if (!kaavain) {
-        sisenna(tiedosto, ' ');
+        lohko += sisennys(' ');
       }
     }
     const char* loppu = std::strchr(p, '\n');
     const char* seuraava = loppu != nullptr ? loppu + 1 : p + std::strlen(p);
     if (kirjoita) {
       if (!kaavain) {
-        puristaen(tiedosto, p, seuraava, edellinen);
+        puristaen(lohko, p, seuraava, edellinen);
       } else {
         // A template keeps only the line ends: CRs, then the LF that ends the line.
         const char* rivinloppu = loppu != nullptr ? loppu : seuraava;
         for (const char* q = p;
              (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(rivinloppu - q)))) != nullptr;
              ++q) {
-          tulostateksti(tiedosto, "\r"sv);
+          lohko += '\r';
           edellinen = '\r';
         }
         if (loppu != nullptr) {
-          tulostateksti(tiedosto, "\n"sv);
+          lohko += '\n';
           edellinen = '\n';
         }
       }
@@ -176,9 +160,10 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
     p = seuraava;
   }
   if (sarake > 0) {
-    if (kirjoita) tulostateksti(tiedosto, laatikolla ? "\r\n"sv : "\r\n\r\n"sv);
+    if (kirjoita) lohko += laatikolla ? "\r\n"sv : "\r\n\r\n"sv;
     ++rivit;
   }
+  if (kirjoita) tulostateksti(tiedosto, lohko);
   if (alat) rivit += laatikolla ? -1 : 1;
   return rivit;
 }
