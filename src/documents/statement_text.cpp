@@ -131,14 +131,14 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
         lohko += sisennys(' ');
       }
     }
-    const char* loppu = std::strchr(p, '\n');
-    const char* seuraava = loppu != nullptr ? loppu + 1 : p + std::strlen(p);
+    const char* rivinloppu = ::strchrnul(p, '\n');
+    const char* loppu = *rivinloppu != 0 ? rivinloppu : nullptr;
+    const char* seuraava = loppu != nullptr ? loppu + 1 : rivinloppu;
     if (kirjoita) {
       if (!kaavain) {
         puristaen(lohko, p, seuraava, edellinen);
       } else {
         // A template keeps only the line ends: CRs, then the LF that ends the line.
-        const char* rivinloppu = loppu != nullptr ? loppu : seuraava;
         for (const char* q = p;
              (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<size_t>(rivinloppu - q)))) != nullptr;
              ++q) {
