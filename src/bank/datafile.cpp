@@ -18,6 +18,7 @@
 #include "console/state.h"
 
 uint8_t ehdoton = 0;
+uint8_t katsonappaimet = 1;
 std::string datanimi;
 std::string polku;
 
@@ -74,10 +75,10 @@ constexpr auto kErikoiset = [] {
 
 }  // namespace
 
-size_t luetavut(const char** alku) {
-  if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
-  const unsigned char* p = lukupuskuri + puskurikohta;
-  const unsigned char* loppu = lukupuskuri + puskurissa;
+namespace {
+
+// End of the run of ordinary bytes that starts at p, at most at loppu.
+const unsigned char* juoksunloppu(const unsigned char* p, const unsigned char* loppu) {
   const unsigned char* q = p;
 #ifdef __SSE2__
   // Sixteen bytes at a time (the buffer has room past its end for that).
@@ -100,12 +101,53 @@ size_t luetavut(const char** alku) {
 #else
   while (q < loppu && !kErikoiset[*q]) ++q;
 #endif
+  return q;
+}
+
+// Sum of n bytes, modulo 2^32.
+unsigned summaa(const unsigned char* p, int n) {
+  unsigned summa = 0;
+  int i = 0;
+#ifdef __SSE2__
+  __m128i kertyma = _mm_setzero_si128();
+  const __m128i nolla = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16)
+    kertyma = _mm_add_epi64(kertyma, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), nolla));
+  summa = static_cast<unsigned>(_mm_cvtsi128_si32(kertyma)) +
+          static_cast<unsigned>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(kertyma, kertyma)));
+#endif
+  for (; i < n; ++i) summa += p[i];
+  return summa;
+}
+
+}  // namespace
+
+size_t luetavut(const char** alku) {
+  if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
+  const unsigned char* p = lukupuskuri + puskurikohta;
+  const unsigned char* q = juoksunloppu(p, lukupuskuri + puskurissa);
   *alku = reinterpret_cast<const char*>(p);
   puskurikohta = static_cast<int16_t>(q - lukupuskuri);
   return static_cast<size_t>(q - p);
 }
 
+size_t luetavut(const char** alku, int* loppu) {
+  *loppu = 0;
+  if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
+  const unsigned char* p = lukupuskuri + puskurikohta;
+  const unsigned char* raja = lukupuskuri + puskurissa;
+  const unsigned char* q = juoksunloppu(p, raja);
+  *alku = reinterpret_cast<const char*>(p);
+  size_t n = static_cast<size_t>(q - p);
+  // A line end is summed with the rest of the buffer and needs no
+  // translation: it can be taken here.
+  if (q < raja && (*q == 0x0A || *q == 0x0C)) *loppu = *q++;
+  puskurikohta = static_cast<int16_t>(q - lukupuskuri);
+  return n;
+}
+
 int odotanappain() {
+  katsonappaimet = 1;
   int key = platform::read_key();
   if (key == 0) platform::read_key();
   return key;
@@ -170,9 +212,8 @@ int luetavu() {
     // without a test, so the bytes after it do not matter.
     const void* merkki = std::memchr(lukupuskuri, kLoppumerkki, static_cast<size_t>(puskurissa));
     int summattavat = merkki ? static_cast<int>(static_cast<const unsigned char*>(merkki) - lukupuskuri) : puskurissa;
-    unsigned summa = 0;
-    for (int i = 0; i < summattavat; ++i) summa += lukupuskuri[i];
-    tarkistussumma = static_cast<uint16_t>(tarkistussumma + summa);
+    tarkistussumma = static_cast<uint16_t>(tarkistussumma + summaa(lukupuskuri, summattavat));
+    katsonappaimet = 1;
     if (puskurissa == 0) {
       suljedata();
       eivirallinen();
@@ -248,4 +289,5 @@ void reset_datafile_state() {
   datanimi.clear();
   polku.clear();
   tarkistussumma = 0;
+  katsonappaimet = 1;
 }

@@ -20,6 +20,9 @@ int luetavu();
 // line or ends the data) at the reading position; their count, 0 when the
 // next byte needs luetavu.
 size_t luetavut(const char** alku);
+// The same, and a line end (LF or form feed) that follows the run in the
+// buffer is taken with it and left in *loppu (0 when none was taken).
+size_t luetavut(const char** alku, int* loppu);
 // One line of at most max characters into puskuri (NUL-terminated); the
 // length, or -1 when the data ended before the line began.
 int16_t luetiedostorivi(char* puskuri, int max);
@@ -31,5 +34,11 @@ void suljedata();
 // Waits for one whole key; a function key's scan code is taken with it,
 // so that it does not reach the next prompt. Returns the first byte.
 int odotanappain();
+
+// Set when keys may have arrived since the reader last looked: at every
+// refill of the read buffer and after every key wait. Looking at the
+// keyboard only then keeps Esc as quick to answer as before, at far less
+// cost than a look before every line.
+extern uint8_t katsonappaimet;
 
 void reset_datafile_state();

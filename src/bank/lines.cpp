@@ -43,8 +43,7 @@ char otsakenumerot[6];
 
 }  // namespace
 
-void tarkistuspiste(int piste) {
-  if (odoref <= 250 && ref <= 250) return;
+void naytatarkistuspiste(int piste) {
   platform::Area& a = *platform::current_area();
   asetavari(14, 0);
   a.printf("\a%d: odoref=%d; ref=%d\r\n", piste, odoref, ref);
@@ -107,24 +106,37 @@ int ylipitkaraportti() {
   return 1;
 }
 
+// Leading white space of a line of n characters.
+int alkutyhjat(const char* t, int n) {
+  int k = 0;
+  // Continuation lines are indented with blanks: eight at a time.
+  uint64_t kahdeksan;
+  while (k + 8 <= n && (std::memcpy(&kahdeksan, t + k, 8), kahdeksan == 0x2020202020202020ull)) k += 8;
+  while (k < n && valilyonti(t[k])) ++k;
+  return k;
+}
+
 }  // namespace
 
 int lueodorivi() {
   odorivi.len = 0;
   odorivi.laji = ' ';
-  odorivi.txt[0] = 0;
   int ylipitka = 0;
   int c;
   for (;;) {
     // Whole runs of ordinary bytes at a time; luetavu for the rest.
     const char* alku;
-    if (size_t n = luetavut(&alku)) {
+    int loppu;
+    if (size_t n = luetavut(&alku, &loppu)) {
       size_t tila = static_cast<size_t>(kFyysinen - odorivi.len);
       size_t otettu = n < tila ? n : tila;
       std::memcpy(odorivi.txt + odorivi.len, alku, otettu);
       odorivi.len = static_cast<int16_t>(odorivi.len + otettu);
       for (size_t i = otettu; i < n; ++i) ylipitka = ylipitkaraportti();
-      continue;
+    }
+    if (loppu) {
+      c = loppu;
+      break;
     }
     c = luetavu();
     if (c < 0 || c == 0x0A || c == 0x0C) break;
@@ -142,22 +154,21 @@ int lueodorivi() {
     }
     ylipitka = ylipitkaraportti();
   }
-  while (odorivi.len > 0 && (odorivi.txt[odorivi.len - 1] == ' ' || odorivi.txt[odorivi.len - 1] == '\t'))
-    --odorivi.len;
-  odorivi.txt[odorivi.len] = 0;
+  int len = odorivi.len;
+  while (len > 0 && (odorivi.txt[len - 1] == ' ' || odorivi.txt[len - 1] == '\t')) --len;
+  odorivi.txt[len] = 0;
+  odorivi.len = static_cast<int16_t>(len);
 
-  if (odorivi.len > 0) {
-    if (otsaketila || (odorivi.len >= 5 && std::memcmp(odorivi.txt + 2, "001", 3) == 0)) {
-      int k = 0;
-      while (valilyonti(odorivi.txt[k])) ++k;
+  if (len > 0) {
+    if (otsaketila || (len >= 5 && std::memcmp(odorivi.txt + 2, "001", 3) == 0)) {
+      int k = alkutyhjat(odorivi.txt, len);
       if (numero(odorivi.txt[k])) {
-        int len = odorivi.len;
         odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
         odorivi.len = static_cast<int16_t>(len);
       } else if (k > 0) {
         // Not a head: only the leading white space goes, as otsake does.
-        std::memmove(odorivi.txt, odorivi.txt + k, static_cast<size_t>(odorivi.len - k + 1));
-        odorivi.len = static_cast<int16_t>(odorivi.len - k);
+        std::memmove(odorivi.txt, odorivi.txt + k, static_cast<size_t>(len - k + 1));
+        odorivi.len = static_cast<int16_t>(len - k);
       }
     }
     return ylipitka;
@@ -173,12 +184,25 @@ int lueodorivi() {
 
 namespace {
 
+// Whether b begins with a joining word; most words begin with a letter
+// that no joining word begins with.
+bool liitossana(const char* b) {
+  switch (b[0]) {
+    case 'j': case 'o': case 't': case 'e': case 'h': case 's':
+      break;
+    default:
+      return false;
+  }
+  for (const auto& sana : kLiitossanat)
+    if (std::strncmp(b, sana.teksti, sana.pituus) == 0) return true;
+  return false;
+}
+
 int liitos_n(const char* a, size_t n, const char* b) {
   if (n == 0) return 1;
   if (a[n - 1] != '-') return 0;
   if (n < 3) return 1;
-  for (const auto& sana : kLiitossanat)
-    if (std::strncmp(b, sana.teksti, sana.pituus) == 0) return 0;
+  if (liitossana(b)) return 0;
   char d = a[n - 2];
   if (d == '-') return 0;
   if ((d >= 'A' && d <= 'Z') || numero(d)) return 1;

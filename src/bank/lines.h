@@ -42,8 +42,12 @@ void liita(Rivi* r, Odorivi* o, int16_t moduli);
 // Length of the next logical line, -1 at the end of the data.
 int16_t seuraavarivi(Rivi* r, int16_t moduli);
 
-// Checkpoint of the statement-number diagnostic (numbers above 250).
-void tarkistuspiste(int piste);
+// Checkpoint of the statement-number diagnostic (numbers above 250); the
+// test is inline, for it runs several times a line.
+void naytatarkistuspiste(int piste);
+inline void tarkistuspiste(int piste) {
+  if (odoref > 250 || ref > 250) naytatarkistuspiste(piste);
+}
 
 // Empties the read-ahead line (a new load begins).
 void tyhjennaodorivi();

@@ -140,38 +140,50 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
   int tulos = 0;
   bool tyhja = txtbuf[0] == 0;
   size_t pituus = static_cast<size_t>(*kohta - txtbuf);
-  auto korvaa = [&](char*& kohde, int koodi) {
+  // A group title takes the general heap: there are few of them.
+  auto otsikoksi = [&](char*& kohde) {
     std::free(kohde);
     kohde = static_cast<char*>(std::malloc(pituus + 1));
-    if (kohde == nullptr) muistiloppui(koodi);
+    if (kohde == nullptr) muistiloppui(5);
     std::memcpy(kohde, txtbuf, pituus + 1);
+  };
+  // A node's text lies in the blocks of its entry's part.
+  auto korvaa = [&](Vaite* v, char*& kohde, uint8_t lohkossa, int koodi) {
+    if (!(v->lohkossa & lohkossa)) std::free(kohde);
+    kohde = osakopio(e->osa, txtbuf, pituus, koodi);
+    v->lohkossa |= lohkossa;
   };
   // A title stands on one line wherever it is shown: it keeps its first.
   if (laji == '*') {
     if (char* vaihto = std::strstr(txtbuf, "\r\n")) {
       *vaihto = 0;
+      pituus = static_cast<size_t>(vaihto - txtbuf);
       virhe(lk.tekstiryhma, lk.tekstiref, "otsikko liian pitkä"_c);
     }
   }
   // A sixteenth group has no record: its titles are never gathered.
   char** otsikko = nryhmat[p] < kRyhmia ? &ryhmat[p][nryhmat[p]].otsikko : nullptr;
   if (e == nullptr) {
-    if (laji == '*' && !tyhja && otsikko) korvaa(*otsikko, 5);
+    if (laji == '*' && !tyhja && otsikko) otsikoksi(*otsikko);
   } else {
     switch (laji) {
       case '!':
-        if (!tyhja) korvaa(e->seloste, 4);
+        if (!tyhja) korvaa(e, e->seloste, kSelosteLohkossa, 4);
         break;
       case '%':
-        if (!tyhja) korvaa(e->teksti, 2), tulos = 1;
+        if (!tyhja) korvaa(e, e->teksti, kTekstiLohkossa, 2), tulos = 1;
         break;
       case '+':
       case '-':
-        if (!tyhja) korvaa(viimeinen(e)->teksti, 3), tulos = 1;
+        if (!tyhja) {
+          Vaite* v = viimeinen(e);
+          korvaa(v, v->teksti, kTekstiLohkossa, 3);
+          tulos = 1;
+        }
         break;
       case '*':
         if (!tyhja) {
-          if (otsikko) korvaa(*otsikko, 5);
+          if (otsikko) otsikoksi(*otsikko);
         } else {
           konsoli().write("in txtmuistiin(): edlaji=='*'; *txtbuf==0;\r\n");
           if (odotanappain() == '*') platform::exit_program(0);
@@ -220,8 +232,9 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
   lk.tekstiryhma = lk.tekstiref = 0;
   if (show) latausotsake(m, w);
 
+  katsonappaimet = 1;
   while (seuraavarivi(&rivi, m) != -1) {
-    if (keskeytys()) {
+    if (katsonappaimet && (katsonappaimet = 0, keskeytys())) {
       suljedata();
       // The read-ahead line belongs to this file, not to the next one.
       tyhjennaodorivi();

@@ -17,17 +17,68 @@ int16_t nryhmat[kOsia];
 int16_t ryhmakyset[kOsia][kRyhmia];
 int16_t ryhmalisat[kOsia][kRyhmia];
 
-Vaite::Vaite() : kirjain(0), vastaus('?'), rivit(0), teksti(nullptr), seloste(nullptr), seuraava(nullptr) {}
+Vaite::Vaite()
+    : kirjain(0), vastaus('?'), rivit(0), lohkossa(0), teksti(nullptr), seloste(nullptr), seuraava(nullptr) {}
+
+namespace {
+
+// Texts of a node that are the general heap's, not the part's blocks.
+void vapautatekstit(Vaite* v) {
+  if (!(v->lohkossa & kSelosteLohkossa)) std::free(v->seloste);
+  if (!(v->lohkossa & kTekstiLohkossa)) std::free(v->teksti);
+}
+
+// One block of a part's memory; the bytes follow the header.
+struct Lohko {
+  Lohko* edellinen;
+  size_t koko, kaytetty;
+};
+// Small enough that the last, partly used block of a part wastes little.
+constexpr size_t kLohko = 16 * 1024;
+Lohko* osalohkot[kOsia];
+
+void vapautalohkot(uint8_t osa) {
+  for (Lohko* l = osalohkot[osa]; l != nullptr;) {
+    Lohko* e = l->edellinen;
+    std::free(l);
+    l = e;
+  }
+  osalohkot[osa] = nullptr;
+}
+
+}  // namespace
+
+void* osamuisti(uint8_t osa, size_t koko, int code) {
+  koko = (koko + 7) & ~size_t{7};
+  Lohko* l = osalohkot[osa];
+  if (l == nullptr || l->koko - l->kaytetty < koko) {
+    size_t tila = koko > kLohko ? koko : kLohko;
+    auto* uusi = static_cast<Lohko*>(std::malloc(sizeof(Lohko) + tila));
+    if (uusi == nullptr) muistiloppui(code);
+    *uusi = Lohko{l, tila, 0};
+    osalohkot[osa] = l = uusi;
+  }
+  void* p = reinterpret_cast<char*>(l + 1) + l->kaytetty;
+  l->kaytetty += koko;
+  return p;
+}
+
+char* osakopio(uint8_t osa, const char* text, size_t n, int code) {
+  auto* copy = static_cast<char*>(osamuisti(osa, n + 1, code));
+  std::memcpy(copy, text, n);
+  copy[n] = 0;
+  return copy;
+}
 
 Vaite::~Vaite() {
-  // Always take the last node, so no node is freed while another points to it.
+  // Always take the last node, so no node is left while another points to
+  // it. The nodes themselves lie in their part's blocks.
   while (seuraava != nullptr) {
     Vaite** link = &seuraava;
     while ((*link)->seuraava != nullptr) link = &(*link)->seuraava;
     Vaite* last = *link;
-    std::free(last->seloste);
-    std::free(last->teksti);
-    delete last;
+    vapautatekstit(last);
+    last->~Vaite();
     *link = nullptr;
   }
 }
@@ -52,8 +103,7 @@ Kyse* lisaakyse(uint8_t osa, uint8_t ryhma, int16_t numero) {
     platform::stdout_printf("%s%d\n", "Väitteitä liikaa: nkyseptr="_c, nkyseptr);
     platform::exit_program(0);
   }
-  Kyse* k = new (std::nothrow) Kyse(osa, ryhma, numero);
-  if (k == nullptr) muistiloppui(0);
+  Kyse* k = new (osamuisti(osa, sizeof(Kyse), 0)) Kyse(osa, ryhma, numero);
   kyseptr[nkyseptr++] = k;
   ++kysecnt;
   if (nkyseptr != kysecnt) {
@@ -70,23 +120,16 @@ Vaite* lisaavaite(Kyse* entry) {
     odotanappain();
     platform::exit_program(0);
   }
+  // A node lies with its entry, whichever part is being read.
   if (entry->seuraava == nullptr) {
-    Vaite* v = new (std::nothrow) Vaite();
-    if (v == nullptr) muistiloppui(7);
+    Vaite* v = new (osamuisti(entry->osa, sizeof(Vaite), 7)) Vaite();
     entry->seuraava = v;
     return v;
   }
-  Vaite* v = new (std::nothrow) Vaite();
-  if (v == nullptr) muistiloppui(3);
+  Vaite* v = new (osamuisti(entry->osa, sizeof(Vaite), 3)) Vaite();
   v->vastaus = ' ';
   viimeinen(entry)->seuraava = v;
   return v;
-}
-
-Vaite* viimeinen(Vaite* node) {
-  if (node == nullptr) return nullptr;
-  while (node->seuraava != nullptr) node = node->seuraava;
-  return node;
 }
 
 Vaite* etsikirjain(Vaite* node, int kirjain) {
@@ -96,17 +139,21 @@ Vaite* etsikirjain(Vaite* node, int kirjain) {
 }
 
 void poistakysetiedot(uint8_t osa) {
-  for (int i = nkyseptr - 1; i >= 0; --i) {
+  // One pass keeps the other entries in their order.
+  int j = 0;
+  for (int i = 0; i < nkyseptr; ++i) {
     Kyse* k = kyseptr[i];
-    if (k->osa != osa) continue;
-    std::free(k->seloste);
-    std::free(k->teksti);
-    delete k;  // the destructor frees the chain
+    if (k->osa != osa) {
+      kyseptr[j++] = k;
+      continue;
+    }
+    vapautatekstit(k);
+    k->~Kyse();  // the chain's heap texts; the memory goes with the blocks
     --kysecnt;
-    for (int j = i; j + 1 < nkyseptr; ++j) kyseptr[j] = kyseptr[j + 1];
-    --nkyseptr;
-    kyseptr[nkyseptr] = nullptr;
   }
+  for (int i = j; i < nkyseptr; ++i) kyseptr[i] = nullptr;
+  nkyseptr = static_cast<int16_t>(j);
+  vapautalohkot(osa);
   for (auto& r : ryhmat[osa]) {
     std::free(r.otsikko);
     r.otsikko = nullptr;

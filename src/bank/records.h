@@ -4,6 +4,7 @@
 // from it; everything else borrows pointers that do not outlive a module load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Vaite {
@@ -16,6 +17,7 @@ class Vaite {
   uint8_t kirjain;  // node: sub-statement letter or 0; entry: count of lettered nodes
   char vastaus;     // '+' right, '-' wrong, '?' unset; other head kinds in K
   uint8_t rivit;    // lines of teksti
+  uint8_t lohkossa; // kTekstiLohkossa, kSelosteLohkossa: text in the part's block memory
   char* teksti;     // heap text, lines joined by CR LF, or null
   char* seloste;    // heap explanation, or null
   Vaite* seuraava;  // next node of the chain
@@ -28,6 +30,9 @@ class Kyse : public Vaite {
   uint8_t ryhma;   // group index 0..14 (position in the part, not its number)
   int16_t numero;  // statement number within the group
 };
+
+inline constexpr uint8_t kTekstiLohkossa = 1;
+inline constexpr uint8_t kSelosteLohkossa = 2;
 
 inline constexpr int kMaxKyse = 2825;
 inline constexpr int kOsia = 3;
@@ -48,13 +53,26 @@ extern int16_t ryhmalisat[kOsia][kRyhmia];
 
 Kyse* lisaakyse(uint8_t osa, uint8_t ryhma, int16_t numero);
 Vaite* lisaavaite(Kyse* entry);
-Vaite* viimeinen(Vaite* node);
+inline Vaite* viimeinen(Vaite* node) {
+  if (node == nullptr) return nullptr;
+  while (node->seuraava != nullptr) node = node->seuraava;
+  return node;
+}
 Vaite* etsikirjain(Vaite* node, int kirjain);
 void poistakysetiedot(uint8_t osa);
 [[noreturn]] void muistiloppui(int code);
 
 // A heap copy of a text, or muistiloppui(code) when there is no memory.
 char* kopioi(const char* text, int code);
+
+// The block memory of one part: its entries, their nodes and the texts the
+// reader stores are cut from large blocks, all given back at once when the
+// part is deleted, instead of thousands of small heap allocations. A text
+// cut from it is marked in its node's lohkossa; any other text is the
+// general heap's and freed on its own.
+void* osamuisti(uint8_t osa, size_t koko, int code);
+// A copy of n characters and a terminator in the part's block memory.
+char* osakopio(uint8_t osa, const char* text, size_t n, int code);
 
 // Empties the bank and every other piece of state of this layer (tests).
 void reset_bank_state();
