@@ -30,6 +30,10 @@ int datatiedosto = -1;
 unsigned char lukupuskuri[kPuskuri + 16];  // room for a last wide read
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
+// Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu
+// takes itself). Marked once per refill, so that every line of the buffer
+// finds its end with a look at a word or two.
+uint64_t rajat[kPuskuri / 64];
 uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
@@ -77,72 +81,86 @@ constexpr auto kErikoiset = [] {
 
 namespace {
 
-// End of the run of ordinary bytes that starts at p, at most at loppu.
-const unsigned char* juoksunloppu(const unsigned char* p, const unsigned char* loppu) {
-  const unsigned char* q = p;
 #ifdef __SSE2__
-  // Sixteen bytes at a time (the buffer has room past its end for that).
-  // Every byte up to CR counts as special here, tabs too: luetavu takes
-  // those one by one, which only costs time.
-  const __m128i cr = _mm_set1_epi8(0x0D), merkki = _mm_set1_epi8(kLoppumerkki),
-                dollari = _mm_set1_epi8('$'), ff = _mm_set1_epi8(static_cast<char>(0xFF));
-  for (; q < loppu; q += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    __m128i m = _mm_cmpeq_epi8(_mm_min_epu8(v, cr), v);
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, merkki));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, dollari));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, ff));
-    if (int bits = _mm_movemask_epi8(m)) {
-      q += __builtin_ctz(static_cast<unsigned>(bits));
-      break;
-    }
-  }
-  if (q > loppu) q = loppu;
-#else
-  while (q < loppu && !kErikoiset[*q]) ++q;
-#endif
-  return q;
+// Bytes that end a run: b + 1 <= 14 holds for 0xFF and for every byte up
+// to CR, LF included; then the end marker and '$'.
+inline __m128i rajamaski(__m128i v) {
+  __m128i t = _mm_add_epi8(v, _mm_set1_epi8(1));
+  __m128i m = _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x0E)), t);
+  return _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kLoppumerkki))),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
 }
+#endif
 
-// Sum of n bytes, modulo 2^32.
-unsigned summaa(const unsigned char* p, int n) {
+// For the n bytes just read: marks their run ends, and returns the sum of
+// the first summattavat of them, modulo 2^32. One pass does both.
+unsigned merkitse(int n, int summattavat) {
+  auto* bitit = reinterpret_cast<unsigned char*>(rajat);
   unsigned summa = 0;
   int i = 0;
 #ifdef __SSE2__
-  __m128i kertyma = _mm_setzero_si128();
   const __m128i nolla = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16)
-    kertyma = _mm_add_epi64(kertyma, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), nolla));
+  __m128i kertyma = nolla;
+  for (; i + 32 <= summattavat; i += 32) {
+    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lukupuskuri + i));
+    __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lukupuskuri + i + 16));
+    kertyma = _mm_add_epi64(kertyma, _mm_add_epi64(_mm_sad_epu8(v0, nolla), _mm_sad_epu8(v1, nolla)));
+    auto m = static_cast<uint32_t>(_mm_movemask_epi8(rajamaski(v0))) |
+             static_cast<uint32_t>(_mm_movemask_epi8(rajamaski(v1))) << 16;
+    std::memcpy(bitit + i / 8, &m, 4);
+  }
   summa = static_cast<unsigned>(_mm_cvtsi128_si32(kertyma)) +
           static_cast<unsigned>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(kertyma, kertyma)));
+  // The rest, sixteen at a time (the buffer has room past its end).
+  for (int j = i; j < n; j += 16) {
+    auto m = static_cast<uint16_t>(
+        _mm_movemask_epi8(rajamaski(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lukupuskuri + j)))));
+    std::memcpy(bitit + j / 8, &m, 2);
+  }
+#else
+  std::memset(rajat, 0, sizeof rajat);
+  for (int j = 0; j < n; ++j)
+    if (kErikoiset[lukupuskuri[j]]) bitit[j / 8] = static_cast<unsigned char>(bitit[j / 8] | 1u << (j % 8));
 #endif
-  for (; i < n; ++i) summa += p[i];
+  for (; i < summattavat; ++i) summa += lukupuskuri[i];
   return summa;
+}
+
+// The first run end at or after i; puskurissa when there is none.
+int seuraavaraja(int i) {
+  int w = i / 64;
+  const int sanoja = (puskurissa + 63) / 64;
+  uint64_t bitit = rajat[w] & (~uint64_t{0} << (i % 64));
+  while (bitit == 0) {
+    if (++w >= sanoja) return puskurissa;
+    bitit = rajat[w];
+  }
+  int k = w * 64 + __builtin_ctzll(bitit);
+  // Bits past the bytes read are left from an earlier buffer.
+  return k < puskurissa ? k : puskurissa;
 }
 
 }  // namespace
 
 size_t luetavut(const char** alku) {
   if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
-  const unsigned char* p = lukupuskuri + puskurikohta;
-  const unsigned char* q = juoksunloppu(p, lukupuskuri + puskurissa);
-  *alku = reinterpret_cast<const char*>(p);
-  puskurikohta = static_cast<int16_t>(q - lukupuskuri);
-  return static_cast<size_t>(q - p);
+  int q = seuraavaraja(puskurikohta);
+  *alku = reinterpret_cast<const char*>(lukupuskuri + puskurikohta);
+  size_t n = static_cast<size_t>(q - puskurikohta);
+  puskurikohta = static_cast<int16_t>(q);
+  return n;
 }
 
 size_t luetavut(const char** alku, int* loppu) {
   *loppu = 0;
   if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
-  const unsigned char* p = lukupuskuri + puskurikohta;
-  const unsigned char* raja = lukupuskuri + puskurissa;
-  const unsigned char* q = juoksunloppu(p, raja);
-  *alku = reinterpret_cast<const char*>(p);
-  size_t n = static_cast<size_t>(q - p);
+  int q = seuraavaraja(puskurikohta);
+  *alku = reinterpret_cast<const char*>(lukupuskuri + puskurikohta);
+  size_t n = static_cast<size_t>(q - puskurikohta);
   // A line end is summed with the rest of the buffer and needs no
   // translation: it can be taken here.
-  if (q < raja && (*q == 0x0A || *q == 0x0C)) *loppu = *q++;
-  puskurikohta = static_cast<int16_t>(q - lukupuskuri);
+  if (q < puskurissa && (lukupuskuri[q] == 0x0A || lukupuskuri[q] == 0x0C)) *loppu = lukupuskuri[q++];
+  puskurikohta = static_cast<int16_t>(q);
   return n;
 }
 
@@ -210,9 +228,10 @@ int luetavu() {
     // The sum covers the bytes before the end marker; summing each chunk
     // as it arrives keeps the per-byte path short. A 0xFF ends the data
     // without a test, so the bytes after it do not matter.
-    const void* merkki = std::memchr(lukupuskuri, kLoppumerkki, static_cast<size_t>(puskurissa));
-    int summattavat = merkki ? static_cast<int>(static_cast<const unsigned char*>(merkki) - lukupuskuri) : puskurissa;
-    tarkistussumma = static_cast<uint16_t>(tarkistussumma + summaa(lukupuskuri, summattavat));
+    int luettu = puskurissa;
+    const void* merkki = std::memchr(lukupuskuri, kLoppumerkki, static_cast<size_t>(luettu));
+    int summattavat = merkki ? static_cast<int>(static_cast<const unsigned char*>(merkki) - lukupuskuri) : luettu;
+    tarkistussumma = static_cast<uint16_t>(tarkistussumma + merkitse(luettu, summattavat));
     katsonappaimet = 1;
     if (puskurissa == 0) {
       suljedata();

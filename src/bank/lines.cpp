@@ -215,12 +215,17 @@ int liitos_n(const char* a, size_t n, const char* b) {
 int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b); }
 
 void liita(Rivi* r, Odorivi* o, int16_t m) {
-  if (r->txt[0] == 0 && o->txt[0] == 0) {
+  // Lengths in locals: the copies below would make the compiler read the
+  // fields again after each of them.
+  int rl = r->len, ol = o->len;
+  char* rt = r->txt;
+  char* ot = o->txt;
+  if (rl == 0 && ol == 0) {
     r->laji = -1;
     return;
   }
   int w = r->maxlen;
-  if (r->len == 0) {
+  if (rl == 0) {
     tarkistuspiste(0);
     r->laji = o->laji;
     refryhma = odoryhma;
@@ -228,46 +233,53 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
     refkirjain = odokirjain;
     tarkistuspiste(1);
   }
-  bool osat = m >= 0 && m < kModuleja && osavaittamia[m];
-  if ((paperiasu && r->laji == '%') || (r->laji != ' ' && r->laji != -1 && !osat)) w -= 8;
-
-  int j = liitos_n(r->txt, static_cast<size_t>(r->len), o->txt);
-  if (j == 0 && r->len < w) {
-    r->txt[r->len++] = ' ';
-    r->txt[r->len] = 0;
+  int laji = r->laji;
+  if (laji != ' ' && laji != -1) {
+    bool osat = m >= 0 && m < kModuleja && osavaittamia[m];
+    if (!osat || (paperiasu && laji == '%')) w -= 8;
   }
-  int tila = w - r->len;
+
+  int j = liitos_n(rt, static_cast<size_t>(rl), ot);
+  if (j == 0 && rl < w) rt[rl++] = ' ';
+  int tila = w - rl;
   int n;
-  if (o->len <= tila) {
-    n = o->len;
+  if (ol <= tila) {
+    n = ol;
   } else {
     n = tila;
-    while (n > 0 && o->txt[n] != ' ') --n;
+    while (n > 0 && ot[n] != ' ') --n;
     // A word wider than a whole line is broken at the width, so that
     // every text is read to its end.
-    if (n == 0 && r->len == 0) n = tila;
+    if (n == 0 && rl == 0) n = tila;
   }
-  if (n <= 0) return;
+  if (n <= 0) {
+    rt[rl] = 0;
+    r->len = static_cast<int16_t>(rl);
+    return;
+  }
 
-  int hyphen = r->len - 1;  // the hyphen that ends r before this append
-  std::memcpy(r->txt + r->len, o->txt, static_cast<size_t>(n));
-  r->len = static_cast<int16_t>(r->len + n);
-  r->txt[r->len] = 0;
+  int hyphen = rl - 1;  // the hyphen that ends r before this append
+  std::memcpy(rt + rl, ot, static_cast<size_t>(n));
+  rl += n;
   int rest = n;
-  if (o->txt[rest] == ' ') ++rest;
-  o->len = static_cast<int16_t>(o->len - rest);
-  std::memmove(o->txt, o->txt + rest, static_cast<size_t>(o->len) + 1);
+  if (ot[rest] == ' ') ++rest;
+  ol -= rest;
+  if (ol > 0) std::memmove(ot, ot + rest, static_cast<size_t>(ol));
+  ot[ol] = 0;
+  o->len = static_cast<int16_t>(ol);
   o->laji = ' ';
 
   if (j == 2) {
-    std::memmove(r->txt + hyphen, r->txt + hyphen + 1, static_cast<size_t>(r->len - hyphen));
-    --r->len;
+    std::memmove(rt + hyphen, rt + hyphen + 1, static_cast<size_t>(rl - hyphen - 1));
+    --rl;
   }
+  rt[rl] = 0;
+  r->len = static_cast<int16_t>(rl);
   // No NUL ever enters a line, so a terminator in its place means the
   // counted length is right; only otherwise is the text measured.
-  int pituus = r->txt[r->len] == 0 ? r->len : static_cast<int>(std::strlen(r->txt));
-  if (pituus != r->len) {
-    platform::current_area()->printf("strlen(rivi->txt)=%d; rivi->len=%d\r\n", pituus, r->len);
+  int pituus = rt[rl] == 0 ? rl : static_cast<int>(std::strlen(rt));
+  if (pituus != rl) {
+    platform::current_area()->printf("strlen(rivi->txt)=%d; rivi->len=%d\r\n", pituus, rl);
     if (odotanappain() == '*') platform::exit_program(0);
   }
 }
@@ -297,8 +309,10 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
       if (i > 0) platform::pause_ms(50);
       piip();
     }
-  while (r->len > 0 && (r->txt[r->len - 1] == ' ' || r->txt[r->len - 1] == '\t')) --r->len;
-  r->txt[r->len] = 0;
+  int len = r->len;
+  while (len > 0 && (r->txt[len - 1] == ' ' || r->txt[len - 1] == '\t')) --len;
+  r->txt[len] = 0;
+  r->len = static_cast<int16_t>(len);
   return r->len;
 }
 

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "bank/datafile.h"
 #include "console/prompts.h"
@@ -36,11 +39,24 @@ struct Lohko {
 // Small enough that the last, partly used block of a part wastes little.
 constexpr size_t kLohko = 16 * 1024;
 Lohko* osalohkot[kOsia];
+// Blocks of deleted parts, kept for the next load: given back to the heap,
+// the blocks of a whole bank would be returned to the system at each
+// unload and faulted in page by page at the next load.
+Lohko* vapaat = nullptr;
 
 void vapautalohkot(uint8_t osa) {
   for (Lohko* l = osalohkot[osa]; l != nullptr;) {
     Lohko* e = l->edellinen;
-    std::free(l);
+    if (l->koko == kLohko) {
+      l->edellinen = vapaat;
+      vapaat = l;
+#if defined(__SANITIZE_ADDRESS__)
+      // A pointer kept across the unload then still faults under ASan.
+      ASAN_POISON_MEMORY_REGION(l + 1, kLohko);
+#endif
+    } else {
+      std::free(l);
+    }
     l = e;
   }
   osalohkot[osa] = nullptr;
@@ -48,13 +64,33 @@ void vapautalohkot(uint8_t osa) {
 
 }  // namespace
 
+void palautalohkot() {
+  while (vapaat != nullptr) {
+    Lohko* e = vapaat->edellinen;
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(vapaat + 1, kLohko);
+#endif
+    std::free(vapaat);
+    vapaat = e;
+  }
+}
+
 void* osamuisti(uint8_t osa, size_t koko, int code) {
   koko = (koko + 7) & ~size_t{7};
   Lohko* l = osalohkot[osa];
   if (l == nullptr || l->koko - l->kaytetty < koko) {
     size_t tila = koko > kLohko ? koko : kLohko;
-    auto* uusi = static_cast<Lohko*>(std::malloc(sizeof(Lohko) + tila));
-    if (uusi == nullptr) muistiloppui(code);
+    Lohko* uusi;
+    if (tila == kLohko && vapaat != nullptr) {
+      uusi = vapaat;
+      vapaat = vapaat->edellinen;
+#if defined(__SANITIZE_ADDRESS__)
+      ASAN_UNPOISON_MEMORY_REGION(uusi + 1, kLohko);
+#endif
+    } else {
+      uusi = static_cast<Lohko*>(std::malloc(sizeof(Lohko) + tila));
+      if (uusi == nullptr) muistiloppui(code);
+    }
     *uusi = Lohko{l, tila, 0};
     osalohkot[osa] = l = uusi;
   }

@@ -73,6 +73,9 @@ char* kopioi(const char* text, int code);
 void* osamuisti(uint8_t osa, size_t koko, int code);
 // A copy of n characters and a terminator in the part's block memory.
 char* osakopio(uint8_t osa, const char* text, size_t n, int code);
+// Gives the blocks that deleted parts left for the next load back to the
+// heap.
+void palautalohkot();
 
 // Empties the bank and every other piece of state of this layer (tests).
 void reset_bank_state();

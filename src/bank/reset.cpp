@@ -8,6 +8,7 @@
 
 void reset_bank_state() {
   for (int p = 0; p < kOsia; ++p) poistakysetiedot(static_cast<uint8_t>(p));
+  palautalohkot();
   nkyseptr = 0;
   kysecnt = 0;
   std::memset(ryhmat, 0, sizeof ryhmat);
