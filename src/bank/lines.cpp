@@ -2,6 +2,7 @@
 // heads, and re-wraps the flowing text of a head into logical lines.
 #include "bank/lines.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -34,6 +35,12 @@ constexpr Sana kLiitossanat[] = {
     sana("että"_c), sana("som"_c), sana("eikä"_c), sana("tms"_c),   sana("sekä"_c),
 };
 const char* const kVokaalit = "aeiouyäöåü"_c;
+// The vowels as a table of the 256 byte values.
+constexpr auto kVokaali = [] {
+  std::array<bool, 256> t{};
+  for (const char* v = kVokaalit; *v; ++v) t[static_cast<unsigned char>(*v)] = true;
+  return t;
+}();
 
 bool valilyonti(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool numero(char c) { return c >= '0' && c <= '9'; }
@@ -74,7 +81,7 @@ char otsake_n(char* txt, int* len) {
   ++s;
   while (valilyonti(*s)) ++s;
   char laji = *s;
-  if (laji == 0 || std::strchr("+-!*%", laji) == nullptr) return ' ';
+  if (laji != '+' && laji != '-' && laji != '!' && laji != '*' && laji != '%') return ' ';
   if (laji != '!') {
     tarkistuspiste(10);
     odoref = static_cast<int16_t>((txt[2] - '0') * 100 + (txt[3] - '0') * 10 + (txt[4] - '0'));
@@ -121,13 +128,43 @@ int alkutyhjat(const char* t, int n) {
 int lueodorivi() {
   odorivi.len = 0;
   odorivi.laji = ' ';
+  const char* alku;
+  int loppu;
+  size_t n = luetavut(&alku, &loppu);
+  if (loppu && n <= static_cast<size_t>(kFyysinen)) {
+    // The usual line: whole in one run of the buffer. It is trimmed and
+    // its leading white space judged there, and copied once.
+    int len = static_cast<int>(n);
+    while (len > 0 && (alku[len - 1] == ' ' || alku[len - 1] == '\t')) --len;
+    if (len == 0) {
+      odorivi.txt[0] = 0;
+      otsaketila = loppu == 0x0A ? 1 : 0;
+      return 0;
+    }
+    int k = 0;
+    if (otsaketila || (len >= 5 && std::memcmp(alku + 2, "001", 3) == 0)) {
+      k = alkutyhjat(alku, len);
+      if (k < len && numero(alku[k])) {
+        std::memcpy(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+        len -= k;
+        odorivi.txt[len] = 0;
+        odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
+        odorivi.len = static_cast<int16_t>(len);
+        return 0;
+      }
+    }
+    std::memcpy(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+    odorivi.txt[len - k] = 0;
+    odorivi.len = static_cast<int16_t>(len - k);
+    return 0;
+  }
+
   int ylipitka = 0;
   int c;
-  for (;;) {
+  for (bool eka = true;; eka = false) {
     // Whole runs of ordinary bytes at a time; luetavu for the rest.
-    const char* alku;
-    int loppu;
-    if (size_t n = luetavut(&alku, &loppu)) {
+    if (!eka) n = luetavut(&alku, &loppu);
+    if (n) {
       size_t tila = static_cast<size_t>(kFyysinen - odorivi.len);
       size_t otettu = n < tila ? n : tila;
       std::memcpy(odorivi.txt + odorivi.len, alku, otettu);
@@ -193,8 +230,12 @@ bool liitossana(const char* b) {
     default:
       return false;
   }
-  for (const auto& sana : kLiitossanat)
-    if (std::strncmp(b, sana.teksti, sana.pituus) == 0) return true;
+  for (const auto& sana : kLiitossanat) {
+    if (sana.teksti[0] != b[0]) continue;
+    size_t i = 1;
+    while (i < sana.pituus && b[i] == sana.teksti[i]) ++i;
+    if (i == sana.pituus) return true;
+  }
   return false;
 }
 
@@ -206,7 +247,7 @@ int liitos_n(const char* a, size_t n, const char* b) {
   char d = a[n - 2];
   if (d == '-') return 0;
   if ((d >= 'A' && d <= 'Z') || numero(d)) return 1;
-  if (b[0] == d && std::strchr(kVokaalit, d) != nullptr) return 1;
+  if (b[0] == d && kVokaali[static_cast<unsigned char>(d)]) return 1;
   return 2;
 }
 

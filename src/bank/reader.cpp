@@ -249,12 +249,22 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
       if (lk.tekstiylitys) continue;
       if (lk.edlaji != ' ') {
         // A line goes in with its break and a character, or not at all.
-        if (vapaana() < 3) {
+        size_t tila = vapaana();
+        if (tila < 3) {
           ylitys();
           continue;
         }
-        lisaa("\r\n", 2);
-        lisaa(rivi.txt, static_cast<size_t>(rivi.len));
+        lk.kohta[0] = '\r';
+        lk.kohta[1] = '\n';
+        lk.kohta += 2;
+        size_t n = static_cast<size_t>(rivi.len);
+        if (n > tila - 2) {
+          n = tila - 2;
+          ylitys();
+        }
+        std::memcpy(lk.kohta, rivi.txt, n);
+        lk.kohta += n;
+        *lk.kohta = 0;
       }
       ++lk.rivimaara;
       continue;
