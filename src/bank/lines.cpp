@@ -125,7 +125,11 @@ int alkutyhjat(const char* t, int n) {
 
 }  // namespace
 
-int lueodorivi() {
+namespace {
+
+// The bodies of lueodorivi and liita, inlined into seuraavarivi: a logical
+// line then costs one call, not one for each of its steps.
+[[gnu::always_inline]] inline int lue() {
   odorivi.len = 0;
   odorivi.laji = ' ';
   const char* alku;
@@ -219,6 +223,10 @@ int lueodorivi() {
   return ylipitka;
 }
 
+}  // namespace
+
+int lueodorivi() { return lue(); }
+
 namespace {
 
 // Whether b begins with a joining word; most words begin with a letter
@@ -239,7 +247,7 @@ bool liitossana(const char* b) {
   return false;
 }
 
-int liitos_n(const char* a, size_t n, const char* b) {
+[[gnu::always_inline]] inline int liitos_n(const char* a, size_t n, const char* b) {
   if (n == 0) return 1;
   if (a[n - 1] != '-') return 0;
   if (n < 3) return 1;
@@ -255,7 +263,9 @@ int liitos_n(const char* a, size_t n, const char* b) {
 
 int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b); }
 
-void liita(Rivi* r, Odorivi* o, int16_t m) {
+namespace {
+
+[[gnu::always_inline]] inline void liita_(Rivi* r, Odorivi* o, int16_t m) {
   // Lengths in locals: the copies below would make the compiler read the
   // fields again after each of them.
   int rl = r->len, ol = o->len;
@@ -325,18 +335,22 @@ void liita(Rivi* r, Odorivi* o, int16_t m) {
   }
 }
 
+}  // namespace
+
+void liita(Rivi* r, Odorivi* o, int16_t m) { liita_(r, o, m); }
+
 int16_t seuraavarivi(Rivi* r, int16_t m) {
   r->laji = ' ';
   r->len = 0;
   r->txt[0] = 0;
-  if (odorivi.len > 0) liita(r, &odorivi, m);
+  if (odorivi.len > 0) liita_(r, &odorivi, m);
   bool ylipitka = false;
   while (odorivi.len == 0) {
-    int tulos = lueodorivi();
+    int tulos = lue();
     if (tulos < 0) break;
     if (tulos == 1) ylipitka = true;
     if (r->len > 0 && odorivi.laji != ' ') break;
-    liita(r, &odorivi, m);
+    liita_(r, &odorivi, m);
     if (tulos == 1) {
       platform::Area& a = *platform::current_area();
       a.printf("\r\n%s\r\n", kYlipitka());
