@@ -126,42 +126,48 @@ unsigned merkitse(int n, int summattavat) {
   return summa;
 }
 
-// The first run end at or after i; puskurissa when there is none.
-int seuraavaraja(int i) {
-  int w = i / 64;
-  const int sanoja = (puskurissa + 63) / 64;
-  uint64_t bitit = rajat[w] & (~uint64_t{0} << (i % 64));
-  while (bitit == 0) {
-    if (++w >= sanoja) return puskurissa;
-    bitit = rajat[w];
+// The first run end at or after i (below puskurissa); puskurissa when
+// there is none.
+inline unsigned seuraavaraja(unsigned i) {
+  const unsigned loppu = static_cast<unsigned>(puskurissa);
+  unsigned w = i / 64;
+  uint64_t bitit = rajat[w] >> (i % 64);
+  unsigned k;
+  if (bitit != 0) {
+    k = i + static_cast<unsigned>(__builtin_ctzll(bitit));
+  } else {
+    const unsigned sanoja = (loppu + 63) / 64;
+    do {
+      if (++w >= sanoja) return loppu;
+    } while ((bitit = rajat[w]) == 0);
+    k = w * 64 + static_cast<unsigned>(__builtin_ctzll(bitit));
   }
-  int k = w * 64 + __builtin_ctzll(bitit);
   // Bits past the bytes read are left from an earlier buffer.
-  return k < puskurissa ? k : puskurissa;
+  return k < loppu ? k : loppu;
 }
 
 }  // namespace
 
 size_t luetavut(const char** alku) {
   if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
-  int q = seuraavaraja(puskurikohta);
-  *alku = reinterpret_cast<const char*>(lukupuskuri + puskurikohta);
-  size_t n = static_cast<size_t>(q - puskurikohta);
+  unsigned p = static_cast<unsigned>(puskurikohta), q = seuraavaraja(p);
+  *alku = reinterpret_cast<const char*>(lukupuskuri + p);
   puskurikohta = static_cast<int16_t>(q);
-  return n;
+  return q - p;
 }
 
-size_t luetavut(const char** alku, int* loppu) {
-  *loppu = 0;
-  if (puskurissa <= 0 || puskurikohta >= puskurissa) return 0;
-  int q = seuraavaraja(puskurikohta);
-  *alku = reinterpret_cast<const char*>(lukupuskuri + puskurikohta);
-  size_t n = static_cast<size_t>(q - puskurikohta);
+Juoksu luejuoksu() {
+  if (puskurikohta >= puskurissa) return {nullptr, 0, 0};  // puskurissa is never below 0
+  unsigned p = static_cast<unsigned>(puskurikohta), q = seuraavaraja(p);
+  Juoksu j{reinterpret_cast<const char*>(lukupuskuri + p), q - p, 0};
   // A line end is summed with the rest of the buffer and needs no
   // translation: it can be taken here.
-  if (q < puskurissa && (lukupuskuri[q] == 0x0A || lukupuskuri[q] == 0x0C)) *loppu = lukupuskuri[q++];
+  if (q < static_cast<unsigned>(puskurissa)) {
+    unsigned char b = lukupuskuri[q];
+    if (b == 0x0A || b == 0x0C) j.loppu = b, ++q;
+  }
   puskurikohta = static_cast<int16_t>(q);
-  return n;
+  return j;
 }
 
 int odotanappain() {

@@ -21,8 +21,14 @@ int luetavu();
 // next byte needs luetavu.
 size_t luetavut(const char** alku);
 // The same, and a line end (LF or form feed) that follows the run in the
-// buffer is taken with it and left in *loppu (0 when none was taken).
-size_t luetavut(const char** alku, int* loppu);
+// buffer is taken with it and left in loppu (0 when none was taken).
+// Returned whole, so that it comes back in registers.
+struct Juoksu {
+  const char* alku;
+  uint32_t n;
+  int loppu;
+};
+Juoksu luejuoksu();
 // One line of at most max characters into puskuri (NUL-terminated); the
 // length, or -1 when the data ended before the line began.
 int16_t luetiedostorivi(char* puskuri, int max);

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "bank/datafile.h"
@@ -113,12 +116,23 @@ int ylipitkaraportti() {
   return 1;
 }
 
-// Leading white space of a line of n characters.
+// Leading white space of a line of n characters; t has 16 bytes readable.
 int alkutyhjat(const char* t, int n) {
   int k = 0;
-  // Continuation lines are indented with blanks: eight at a time.
-  uint64_t kahdeksan;
-  while (k + 8 <= n && (std::memcpy(&kahdeksan, t + k, 8), kahdeksan == 0x2020202020202020ull)) k += 8;
+#ifdef __SSE2__
+  // The blanks of the first 16 bytes at once; bytes past n do not count.
+  unsigned muut = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), _mm_set1_epi8(' ')))) &
+                  0xFFFFu;
+  k = muut ? __builtin_ctz(muut) : 16;
+  if (k > n) k = n;
+  if (k == 16)
+#endif
+  {
+    // A deeper indent: eight blanks at a time.
+    uint64_t kahdeksan;
+    while (k + 8 <= n && (std::memcpy(&kahdeksan, t + k, 8), kahdeksan == 0x2020202020202020ull)) k += 8;
+  }
   while (k < n && valilyonti(t[k])) ++k;
   return k;
 }
@@ -132,9 +146,10 @@ namespace {
 [[gnu::always_inline]] inline int lue() {
   odorivi.len = 0;
   odorivi.laji = ' ';
-  const char* alku;
-  int loppu;
-  size_t n = luetavut(&alku, &loppu);
+  Juoksu j = luejuoksu();
+  const char* alku = j.alku;
+  size_t n = j.n;
+  int loppu = j.loppu;
   if (loppu && n <= static_cast<size_t>(kFyysinen)) {
     // The usual line: whole in one run of the buffer. It is trimmed and
     // its leading white space judged there, and copied once.
@@ -167,7 +182,10 @@ namespace {
   int c;
   for (bool eka = true;; eka = false) {
     // Whole runs of ordinary bytes at a time; luetavu for the rest.
-    if (!eka) n = luetavut(&alku, &loppu);
+    if (!eka) {
+      j = luejuoksu();
+      alku = j.alku, n = j.n, loppu = j.loppu;
+    }
     if (n) {
       size_t tila = static_cast<size_t>(kFyysinen - odorivi.len);
       size_t otettu = n < tila ? n : tila;
@@ -265,7 +283,8 @@ int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b)
 
 namespace {
 
-[[gnu::always_inline]] inline void liita_(Rivi* r, Odorivi* o, int16_t m) {
+// osat: the module has sub-statements.
+[[gnu::always_inline]] inline void liita_(Rivi* r, Odorivi* o, bool osat) {
   // Lengths in locals: the copies below would make the compiler read the
   // fields again after each of them.
   int rl = r->len, ol = o->len;
@@ -285,10 +304,7 @@ namespace {
     tarkistuspiste(1);
   }
   int laji = r->laji;
-  if (laji != ' ' && laji != -1) {
-    bool osat = m >= 0 && m < kModuleja && osavaittamia[m];
-    if (!osat || (paperiasu && laji == '%')) w -= 8;
-  }
+  if (laji != ' ' && laji != -1 && (!osat || (paperiasu && laji == '%'))) w -= 8;
 
   int j = liitos_n(rt, static_cast<size_t>(rl), ot);
   if (j == 0 && rl < w) rt[rl++] = ' ';
@@ -337,20 +353,25 @@ namespace {
 
 }  // namespace
 
-void liita(Rivi* r, Odorivi* o, int16_t m) { liita_(r, o, m); }
+namespace {
+bool osat(int16_t m) { return m >= 0 && m < kModuleja && osavaittamia[m]; }
+}  // namespace
+
+void liita(Rivi* r, Odorivi* o, int16_t m) { liita_(r, o, osat(m)); }
 
 int16_t seuraavarivi(Rivi* r, int16_t m) {
+  const bool alat = osat(m);
   r->laji = ' ';
   r->len = 0;
   r->txt[0] = 0;
-  if (odorivi.len > 0) liita_(r, &odorivi, m);
+  if (odorivi.len > 0) liita_(r, &odorivi, alat);
   bool ylipitka = false;
   while (odorivi.len == 0) {
     int tulos = lue();
     if (tulos < 0) break;
     if (tulos == 1) ylipitka = true;
     if (r->len > 0 && odorivi.laji != ' ') break;
-    liita_(r, &odorivi, m);
+    liita_(r, &odorivi, alat);
     if (tulos == 1) {
       platform::Area& a = *platform::current_area();
       a.printf("\r\n%s\r\n", kYlipitka());
