@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   double load = reporter.times["BM_LoadModule"], read = reporter.times["BM_ReadAndSum"],
          raw = reporter.times["BM_RawReadAndSum"];
   if (load > 0 && read > 0 && raw > 0)
-    std::printf("load / byte reader: %.2fx (target at most 5x); load / plain reads: %.2fx\n",
+    std::printf("load / byte reader: %.2fx; load / plain reads: %.2fx (target at most 5x)\n",
                 load / read, load / raw);
   bench_support::remove_dir(g_dir);
   return 0;
