@@ -27,7 +27,9 @@ namespace {
 constexpr int kPuskuri = 2048;
 
 int datatiedosto = -1;
-unsigned char lukupuskuri[kPuskuri + 16];  // room for a last wide read
+// Room past the end for the last wide reads, and for lines copied 64 bytes
+// at a time.
+unsigned char lukupuskuri[kPuskuri + 64];
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
 // Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu

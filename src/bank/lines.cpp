@@ -164,7 +164,7 @@ namespace {
     if (otsaketila || (len >= 5 && std::memcmp(alku + 2, "001", 3) == 0)) {
       k = alkutyhjat(alku, len);
       if (k < len && numero(alku[k])) {
-        std::memcpy(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+        lyhytkopio(odorivi.txt, alku + k, static_cast<size_t>(len - k));
         len -= k;
         odorivi.txt[len] = 0;
         odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
@@ -172,7 +172,7 @@ namespace {
         return 0;
       }
     }
-    std::memcpy(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+    lyhytkopio(odorivi.txt, alku + k, static_cast<size_t>(len - k));
     odorivi.txt[len - k] = 0;
     odorivi.len = static_cast<int16_t>(len - k);
     return 0;
@@ -283,6 +283,26 @@ int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b)
 
 namespace {
 
+// The last blank of t at a position from 1 to i, 0 when none: sixteen
+// positions at a time, so that the length of the last word costs no branch.
+int viimeinenvali(const char* t, int i) {
+#ifdef __SSE2__
+  while (i > 0) {
+    int alku = i >= 15 ? i - 15 : 0;
+    auto tyhjat = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + alku)), _mm_set1_epi8(' '))));
+    tyhjat &= (2u << (i - alku)) - 1;  // positions up to i
+    if (alku == 0) tyhjat &= ~1u;      // and from 1
+    if (tyhjat) return alku + 31 - __builtin_clz(tyhjat);
+    i = alku - 1;
+  }
+  return 0;
+#else
+  while (i > 0 && t[i] != ' ') --i;
+  return i;
+#endif
+}
+
 // osat: the module has sub-statements.
 [[gnu::always_inline]] inline void liita_(Rivi* r, Odorivi* o, bool osat) {
   // Lengths in locals: the copies below would make the compiler read the
@@ -304,7 +324,9 @@ namespace {
     tarkistuspiste(1);
   }
   int laji = r->laji;
-  if (laji != ' ' && laji != -1 && (!osat || (paperiasu && laji == '%'))) w -= 8;
+  // Without branches: the kind changes from line to line.
+  bool kapea = (laji != ' ') & (laji != -1) & (!osat | (paperiasu != 0 && laji == '%'));
+  w -= 8 * kapea;
 
   int j = liitos_n(rt, static_cast<size_t>(rl), ot);
   if (j == 0 && rl < w) rt[rl++] = ' ';
@@ -313,8 +335,7 @@ namespace {
   if (ol <= tila) {
     n = ol;
   } else {
-    n = tila;
-    while (n > 0 && ot[n] != ' ') --n;
+    n = viimeinenvali(ot, tila);
     // A word wider than a whole line is broken at the width, so that
     // every text is read to its end.
     if (n == 0 && rl == 0) n = tila;
@@ -326,7 +347,7 @@ namespace {
   }
 
   int hyphen = rl - 1;  // the hyphen that ends r before this append
-  std::memcpy(rt + rl, ot, static_cast<size_t>(n));
+  lyhytkopio(rt + rl, ot, static_cast<size_t>(n));  // rl + 64 fits in txt
   rl += n;
   int rest = n;
   if (ot[rest] == ' ') ++rest;

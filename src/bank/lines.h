@@ -3,7 +3,12 @@
 // hyphenation of split words undone and real hyphens kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The read-ahead physical line.
 struct Odorivi {
@@ -47,6 +52,20 @@ int16_t seuraavarivi(Rivi* r, int16_t moduli);
 void naytatarkistuspiste(int piste);
 inline void tarkistuspiste(int piste) {
   if (odoref > 250 || ref > 250) naytatarkistuspiste(piste);
+}
+
+// Copies n bytes; up to 64 as four 16-byte moves, the same for every length,
+// so that no branch depends on it (the lengths of lines vary from one to the
+// next). Then 64 bytes must be readable at s and writable at d.
+inline void lyhytkopio(char* d, const char* s, size_t n) {
+#ifdef __SSE2__
+  if (n <= 64) {
+    for (int i = 0; i < 64; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    return;
+  }
+#endif
+  std::memcpy(d, s, n);
 }
 
 // Empties the read-ahead line (a new load begins).

@@ -29,7 +29,7 @@ struct Lukija {
   uint8_t* virhe;
   uint8_t show;
   char edlaji;
-  char txtbuf[kTxtbuf];
+  char txtbuf[kTxtbuf + 64];  // room for lines copied 64 bytes at a time
   char* kohta;
   int16_t edellinen;
   int rivimaara;
@@ -241,9 +241,6 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
       return 0;
     }
     tarkistuspiste(2);
-    Kyse* e = viimeisin();
-    Vaite* n = viimeinen(e);
-    char laji = static_cast<char>(rivi.laji);
     if (rivi.laji == ' ' || rivi.laji == -1) {
       // A cut text takes no more lines: its line count is what it keeps.
       if (lk.tekstiylitys) continue;
@@ -262,7 +259,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
           n = tila - 2;
           ylitys();
         }
-        std::memcpy(lk.kohta, rivi.txt, n);
+        lyhytkopio(lk.kohta, rivi.txt, n);
         lk.kohta += n;
         *lk.kohta = 0;
       }
@@ -270,6 +267,10 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
       continue;
     }
 
+    // Taken before the head changes anything; a text line needs neither.
+    Kyse* e = viimeisin();
+    Vaite* n = viimeinen(e);
+    char laji = static_cast<char>(rivi.laji);
     bool hylatty = false;
     switch (laji) {
       case '!':

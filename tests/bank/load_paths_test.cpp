@@ -10,6 +10,7 @@ namespace {
 
 using bank_test::BankTest;
 using bank_test::utf8;
+using Lines = std::vector<std::pair<int, std::string>>;
 
 // The physical lines of raw bytes as the byte reader defines them: CR and
 // NUL skipped, '$' as 0x15, LF and form feed end a line, trailing blanks
@@ -55,6 +56,51 @@ TEST_F(BankTest, PhysicalLinesAcrossManyBufferRefills) {
   std::vector<std::string> want = reference_lines(bytes);
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
+}
+
+// Lines of at most w characters made greedily from whole words; a word
+// longer than a line is cut at the width.
+std::vector<std::string> greedy_lines(const std::vector<std::string>& words, size_t w) {
+  std::vector<std::string> out;
+  std::string line;
+  for (std::string word : words) {
+    if (!line.empty() && line.size() + 1 + word.size() <= w) {
+      line += " " + word;
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    while (word.size() > w) {
+      out.push_back(word.substr(0, w));
+      word = word.substr(w);
+    }
+    line = word;
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+TEST_F(BankTest, ALongLineBreaksAtTheLastBlankThatFits) {
+  // Words of 1 to 29 letters, so that the last blank that fits lies near
+  // and far from the width, at the very start of the room and not at all.
+  for (int16_t leveys : {67, 62}) {
+    for (int seed = 0; seed < 12; ++seed) {
+      std::vector<std::string> words;
+      size_t length = 8;
+      for (int i = 0; length < 330; ++i) {
+        int n = 1 + (seed * 7 + i * i * 3 + i) % (seed < 6 ? 29 : 12);
+        words.emplace_back(static_cast<size_t>(n), static_cast<char>('a' + (i + seed) % 26));
+        length += static_cast<size_t>(n) + 1;
+      }
+      std::string text;
+      for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+      tyhjennaodorivi();
+      rivi.maxlen = leveys;
+      Lines got = logical_lines(1, "01001A+ " + text + "\n");
+      std::vector<std::string> want = greedy_lines(words, static_cast<size_t>(leveys));
+      ASSERT_EQ(got.size(), want.size()) << "seed " << seed << " width " << leveys;
+      for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].second, want[i]) << "seed " << seed << " line " << i;
+    }
+  }
 }
 
 class BlockMemoryTest : public BankTest {
