@@ -27,15 +27,15 @@ namespace {
 constexpr int kPuskuri = 2048;
 
 int datatiedosto = -1;
-// Room past the end for the last wide reads, and for lines copied 64 bytes
-// at a time.
-unsigned char lukupuskuri[kPuskuri + 64];
+// Room past the end for the last wide reads, for lines copied 80 bytes at a
+// time, and for a look at the next mark word.
+unsigned char lukupuskuri[kPuskuri + 96];
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
 // Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu
 // takes itself). Marked once per refill, so that every line of the buffer
 // finds its end with a look at a word or two.
-uint64_t rajat[kPuskuri / 64];
+uint64_t rajat[kPuskuri / 64 + 1];  // the last word stays 0
 uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
@@ -132,12 +132,16 @@ unsigned merkitse(int n, int summattavat) {
 // there is none.
 inline unsigned seuraavaraja(unsigned i) {
   const unsigned loppu = static_cast<unsigned>(puskurissa);
-  unsigned w = i / 64;
-  uint64_t bitit = rajat[w] >> (i % 64);
+  unsigned w = i / 64, s = i % 64;
+  // The 64 marks from i on, from this word and the next: a line shorter
+  // than that finds its end without a branch on where the word ends.
+  uint64_t bitit = (rajat[w] >> s) | ((rajat[w + 1] << 1) << (63 - s));
   unsigned k;
   if (bitit != 0) {
     k = i + static_cast<unsigned>(__builtin_ctzll(bitit));
   } else {
+    // The next word is looked at whole: its marks from s on are not in
+    // bitit.
     const unsigned sanoja = (loppu + 63) / 64;
     do {
       if (++w >= sanoja) return loppu;

@@ -38,6 +38,12 @@ constexpr Sana kLiitossanat[] = {
     sana("että"_c), sana("som"_c), sana("eikä"_c), sana("tms"_c),   sana("sekä"_c),
 };
 const char* const kVokaalit = "aeiouyäöåü"_c;
+// The kind characters of a head, as a table of the 256 byte values.
+constexpr auto kLaji = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'+', '-', '!', '*', '%'}) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 // The vowels as a table of the 256 byte values.
 constexpr auto kVokaali = [] {
   std::array<bool, 256> t{};
@@ -84,7 +90,7 @@ char otsake_n(char* txt, int* len) {
   ++s;
   while (valilyonti(*s)) ++s;
   char laji = *s;
-  if (laji != '+' && laji != '-' && laji != '!' && laji != '*' && laji != '%') return ' ';
+  if (!kLaji[static_cast<unsigned char>(laji)]) return ' ';
   if (laji != '!') {
     tarkistuspiste(10);
     odoref = static_cast<int16_t>((txt[2] - '0') * 100 + (txt[3] - '0') * 10 + (txt[4] - '0'));
@@ -164,7 +170,7 @@ namespace {
     if (otsaketila || (len >= 5 && std::memcmp(alku + 2, "001", 3) == 0)) {
       k = alkutyhjat(alku, len);
       if (k < len && numero(alku[k])) {
-        lyhytkopio(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+        lyhytsiirto(odorivi.txt, alku + k, static_cast<size_t>(len - k));
         len -= k;
         odorivi.txt[len] = 0;
         odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
@@ -172,7 +178,7 @@ namespace {
         return 0;
       }
     }
-    lyhytkopio(odorivi.txt, alku + k, static_cast<size_t>(len - k));
+    lyhytsiirto(odorivi.txt, alku + k, static_cast<size_t>(len - k));
     odorivi.txt[len - k] = 0;
     odorivi.len = static_cast<int16_t>(len - k);
     return 0;
@@ -292,7 +298,7 @@ int viimeinenvali(const char* t, int i) {
     auto tyhjat = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + alku)), _mm_set1_epi8(' '))));
     tyhjat &= (2u << (i - alku)) - 1;  // positions up to i
-    if (alku == 0) tyhjat &= ~1u;      // and from 1
+    tyhjat &= ~static_cast<unsigned>(alku == 0);  // and from 1
     if (tyhjat) return alku + 31 - __builtin_clz(tyhjat);
     i = alku - 1;
   }
@@ -347,18 +353,18 @@ int viimeinenvali(const char* t, int i) {
   }
 
   int hyphen = rl - 1;  // the hyphen that ends r before this append
-  lyhytkopio(rt + rl, ot, static_cast<size_t>(n));  // rl + 64 fits in txt
+  lyhytsiirto(rt + rl, ot, static_cast<size_t>(n));
   rl += n;
   int rest = n;
   if (ot[rest] == ' ') ++rest;
   ol -= rest;
-  if (ol > 0) std::memmove(ot, ot + rest, static_cast<size_t>(ol));
+  lyhytsiirto(ot, ot + rest, static_cast<size_t>(ol));
   ot[ol] = 0;
   o->len = static_cast<int16_t>(ol);
   o->laji = ' ';
 
   if (j == 2) {
-    std::memmove(rt + hyphen, rt + hyphen + 1, static_cast<size_t>(rl - hyphen - 1));
+    lyhytsiirto(rt + hyphen, rt + hyphen + 1, static_cast<size_t>(rl - hyphen - 1));
     --rl;
   }
   rt[rl] = 0;

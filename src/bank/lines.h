@@ -23,7 +23,7 @@ struct Rivi {
   int16_t maxlen;  // line width: 67 at start, 62 for paper
   int16_t len;
   int16_t laji;    // head kind, ' ' for a continuation, -1 when nothing was found
-  char txt[134];
+  char txt[134 + 16];  // room past the longest line for lyhytsiirto
 };
 
 extern Odorivi odorivi;
@@ -54,18 +54,21 @@ inline void tarkistuspiste(int piste) {
   if (odoref > 250 || ref > 250) naytatarkistuspiste(piste);
 }
 
-// Copies n bytes; up to 64 as four 16-byte moves, the same for every length,
-// so that no branch depends on it (the lengths of lines vary from one to the
-// next). Then 64 bytes must be readable at s and writable at d.
-inline void lyhytkopio(char* d, const char* s, size_t n) {
+// Copies or moves n bytes (the two may overlap); up to 80 as five 16-byte
+// loads and then five stores, the same for every length, so that no branch
+// depends on it (the lengths of lines vary from one to the next). Then 80
+// bytes must be readable at s and writable at d.
+inline constexpr size_t kSiirto = 80;
+inline void lyhytsiirto(char* d, const char* s, size_t n) {
 #ifdef __SSE2__
-  if (n <= 64) {
-    for (int i = 0; i < 64; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+  if (n <= kSiirto) {
+    __m128i v[kSiirto / 16];
+    for (size_t i = 0; i < kSiirto / 16; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
+    for (size_t i = 0; i < kSiirto / 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * i), v[i]);
     return;
   }
 #endif
-  std::memcpy(d, s, n);
+  std::memmove(d, s, n);
 }
 
 // Empties the read-ahead line (a new load begins).

@@ -29,7 +29,7 @@ struct Lukija {
   uint8_t* virhe;
   uint8_t show;
   char edlaji;
-  char txtbuf[kTxtbuf + 64];  // room for lines copied 64 bytes at a time
+  char txtbuf[kTxtbuf + kSiirto];  // room for lines copied by lyhytsiirto
   char* kohta;
   int16_t edellinen;
   int rivimaara;
@@ -259,7 +259,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
           n = tila - 2;
           ylitys();
         }
-        lyhytkopio(lk.kohta, rivi.txt, n);
+        lyhytsiirto(lk.kohta, rivi.txt, n);
         lk.kohta += n;
         *lk.kohta = 0;
       }
