@@ -35,7 +35,7 @@ int16_t puskurikohta = 0;
 // Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu
 // takes itself). Marked once per refill, so that every line of the buffer
 // finds its end with a look at a word or two.
-uint64_t rajat[kPuskuri / 64 + 1];  // the last word stays 0
+uint64_t rajat[kPuskuri / 64 + 2];  // the last two words stay 0
 uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
@@ -133,16 +133,21 @@ unsigned merkitse(int n, int summattavat) {
 inline unsigned seuraavaraja(unsigned i) {
   const unsigned loppu = static_cast<unsigned>(puskurissa);
   unsigned w = i / 64, s = i % 64;
-  // The 64 marks from i on, from this word and the next: a line shorter
-  // than that finds its end without a branch on where the word ends.
-  uint64_t bitit = (rajat[w] >> s) | ((rajat[w + 1] << 1) << (63 - s));
+  // The 128 marks from i on, from this word and the next two: a line
+  // shorter than that finds its end without a branch on its length.
+  const uint64_t w0 = rajat[w], w1 = rajat[w + 1], w2 = rajat[w + 2];
+  const uint64_t lahi = (w0 >> s) | ((w1 << 1) << (63 - s));
+  const uint64_t kauka = (w1 >> s) | ((w2 << 1) << (63 - s));
   unsigned k;
-  if (bitit != 0) {
-    k = i + static_cast<unsigned>(__builtin_ctzll(bitit));
+  if ((lahi | kauka) != 0) {
+    k = i + (lahi != 0 ? static_cast<unsigned>(__builtin_ctzll(lahi))
+                       : 64 + static_cast<unsigned>(__builtin_ctzll(kauka)));
   } else {
-    // The next word is looked at whole: its marks from s on are not in
-    // bitit.
+    // The word after next is looked at whole: its marks from s on are not
+    // in kauka.
     const unsigned sanoja = (loppu + 63) / 64;
+    uint64_t bitit;
+    ++w;
     do {
       if (++w >= sanoja) return loppu;
     } while ((bitit = rajat[w]) == 0);

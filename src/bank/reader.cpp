@@ -36,6 +36,7 @@ struct Lukija {
   int16_t avoinryhma;
   bool ylivuoto;       // the open group has no room in the group table
   bool tekstiylitys;   // the current text was already cut and reported
+  Vaite* solmu;        // the last node of the latest entry
   int16_t tekstiryhma, tekstiref;  // head of the gathered text
 };
 Lukija lk;
@@ -200,10 +201,14 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
 
 void kysepohja(int16_t m, int16_t p, char* edlaji) {
   char laji = static_cast<char>(rivi.laji);
-  if (avaa_kyse(m, laji)) lisaakyse(static_cast<uint8_t>(p), static_cast<uint8_t>(nryhmat[p]), ref);
-  else if (Kyse* e = viimeisin()) lisaavaite(e);
-  if (Kyse* e = viimeisin()) {
-    Vaite* t = viimeinen(e);
+  // t: the last node of the latest entry afterwards, known without a walk
+  // along its chain.
+  Vaite* t = nullptr;
+  if (avaa_kyse(m, laji)) t = lisaakyse(static_cast<uint8_t>(p), static_cast<uint8_t>(nryhmat[p]), ref);
+  else if (Kyse* e = viimeisin()) t = lisaavaite(e);
+  lk.solmu = t;
+  if (t) {
+    Kyse* e = viimeisin();
     if (!osavaittamia[m]) t->vastaus = laji;
     if (refkirjain != ' ') {
       t->kirjain = static_cast<uint8_t>(refkirjain);
@@ -229,6 +234,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
   lk.avoinryhma = -1;
   lk.ylivuoto = false;
   lk.tekstiylitys = false;
+  lk.solmu = viimeinen(viimeisin());
   lk.tekstiryhma = lk.tekstiref = 0;
   if (show) latausotsake(m, w);
 
@@ -269,7 +275,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
 
     // Taken before the head changes anything; a text line needs neither.
     Kyse* e = viimeisin();
-    Vaite* n = viimeinen(e);
+    Vaite* n = lk.solmu;
     char laji = static_cast<char>(rivi.laji);
     bool hylatty = false;
     switch (laji) {

@@ -5,6 +5,13 @@
 #include <cstring>
 #include <new>
 #if defined(__SANITIZE_ADDRESS__)
+#define ZEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL_ASAN 1
+#endif
+#endif
+#ifdef ZEL_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -50,7 +57,7 @@ void vapautalohkot(uint8_t osa) {
     if (l->koko == kLohko) {
       l->edellinen = vapaat;
       vapaat = l;
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ZEL_ASAN
       // A pointer kept across the unload then still faults under ASan.
       ASAN_POISON_MEMORY_REGION(l + 1, kLohko);
 #endif
@@ -67,7 +74,7 @@ void vapautalohkot(uint8_t osa) {
 void palautalohkot() {
   while (vapaat != nullptr) {
     Lohko* e = vapaat->edellinen;
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ZEL_ASAN
     ASAN_UNPOISON_MEMORY_REGION(vapaat + 1, kLohko);
 #endif
     std::free(vapaat);
@@ -84,7 +91,7 @@ void* osamuisti(uint8_t osa, size_t koko, int code) {
     if (tila == kLohko && vapaat != nullptr) {
       uusi = vapaat;
       vapaat = vapaat->edellinen;
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ZEL_ASAN
       ASAN_UNPOISON_MEMORY_REGION(uusi + 1, kLohko);
 #endif
     } else {

@@ -10,14 +10,16 @@
 class Vaite {
  public:
   Vaite();
-  ~Vaite();  // frees the nodes behind this one (not this node's own texts)
+  // Takes down the nodes behind this one and frees their heap texts (not
+  // this node's own texts); the nodes' memory goes with their part's blocks.
+  ~Vaite();
   Vaite(const Vaite&) = delete;
   Vaite& operator=(const Vaite&) = delete;
 
   uint8_t kirjain;  // node: sub-statement letter or 0; entry: count of lettered nodes
   char vastaus;     // '+' right, '-' wrong, '?' unset; other head kinds in K
   uint8_t rivit;    // lines of teksti
-  uint8_t lohkossa; // kTekstiLohkossa, kSelosteLohkossa: text in the part's block memory
+  uint8_t lohkossa;  // kTekstiLohkossa, kSelosteLohkossa: that text is in the part's blocks
   char* teksti;     // heap text, lines joined by CR LF, or null
   char* seloste;    // heap explanation, or null
   Vaite* seuraava;  // next node of the chain
@@ -70,6 +72,7 @@ char* kopioi(const char* text, int code);
 // part is deleted, instead of thousands of small heap allocations. A text
 // cut from it is marked in its node's lohkossa; any other text is the
 // general heap's and freed on its own.
+// osa is below kOsia; code is muistiloppui's when no block can be had.
 void* osamuisti(uint8_t osa, size_t koko, int code);
 // A copy of n characters and a terminator in the part's block memory.
 char* osakopio(uint8_t osa, const char* text, size_t n, int code);
