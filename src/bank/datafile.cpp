@@ -69,6 +69,7 @@ bool lisaatavuja() {
   return ::read(datatiedosto, &b, 1) == 1;
 }
 
+#ifndef __SSE2__
 // Bytes that luetavu must see one at a time.
 constexpr bool erikoinen(int b) {
   return b == 0 || b == 0x0A || b == 0x0C || b == 0x0D || b == kLoppumerkki || b == '$' || b == 0xFF;
@@ -78,6 +79,7 @@ constexpr auto kErikoiset = [] {
   for (int b = 0; b < 256; ++b) t[b] = erikoinen(b);
   return t;
 }();
+#endif
 
 }  // namespace
 

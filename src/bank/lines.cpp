@@ -37,7 +37,7 @@ constexpr Sana kLiitossanat[] = {
     sana("ja"_c),   sana("och"_c), sana("tai"_c),  sana("eller"_c), sana("eli"_c), sana("heller"_c),
     sana("että"_c), sana("som"_c), sana("eikä"_c), sana("tms"_c),   sana("sekä"_c),
 };
-const char* const kVokaalit = "aeiouyäöåü"_c;
+constexpr const char* kVokaalit = "aeiouyäöåü"_c;
 // The kind characters of a head, as a table of the 256 byte values.
 constexpr auto kLaji = [] {
   std::array<bool, 256> t{};
