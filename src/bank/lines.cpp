@@ -253,17 +253,19 @@ int lueodorivi() { return lue(); }
 
 namespace {
 
-// Whether b begins with a joining word; most words begin with a letter
-// that no joining word begins with.
+// For each byte value, the joining words that begin with it (bit i: word i).
+constexpr auto kEhdokkaat = [] {
+  std::array<uint16_t, 256> t{};
+  for (size_t i = 0; i < std::size(kLiitossanat); ++i)
+    t[static_cast<unsigned char>(kLiitossanat[i].teksti[0])] |= static_cast<uint16_t>(1u << i);
+  return t;
+}();
+
+// Whether b begins with a joining word; only the words with b's first
+// letter are compared, and most letters begin none.
 bool liitossana(const char* b) {
-  switch (b[0]) {
-    case 'j': case 'o': case 't': case 'e': case 'h': case 's':
-      break;
-    default:
-      return false;
-  }
-  for (const auto& sana : kLiitossanat) {
-    if (sana.teksti[0] != b[0]) continue;
+  for (unsigned m = kEhdokkaat[static_cast<unsigned char>(b[0])]; m != 0; m &= m - 1) {
+    const Sana& sana = kLiitossanat[__builtin_ctz(m)];
     size_t i = 1;
     while (i < sana.pituus && b[i] == sana.teksti[i]) ++i;
     if (i == sana.pituus) return true;
