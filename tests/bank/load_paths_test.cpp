@@ -131,9 +131,9 @@ class BlockMemoryTest : public BankTest {
 
 TEST_F(BlockMemoryTest, AnAbandonedPartIsFreedAndTheNextLoadIsWhole) {
   data_file("RASOS", part("RASOS", 150));
-  // Part 1 begins with a group title, which adds a node to the last entry
-  // of part 0; its numbers go down once, a report that waits for a key,
-  // and Esc typed after that key abandons the part.
+  // RAMAA begins with a group title, which adds a node to the last entry
+  // read from RASOS; its numbers go down once, a report that waits for a
+  // key, and Esc typed after that key abandons RAMAA.
   std::string ramaa = part("RAMAA", 150, "01001 * OTSIKKO\n");
   ramaa.insert(ramaa.find("01120 +"), "01100 + takaisin\n");
   data_file("RAMAA", ramaa);
@@ -147,7 +147,7 @@ TEST_F(BlockMemoryTest, AnAbandonedPartIsFreedAndTheNextLoadIsWhole) {
   expect_entry(149, 0, "RASOS väite 150 ");
   expect_entry(150, 2, "RALII väite 1 ");
   expect_entry(299, 2, "RALII väite 150 ");
-  // The title's node stays with the entry of part 0 that it was added to.
+  // The title's node stays with the RASOS entry that it was added to.
   Vaite* n = viimeinen(kyseptr[149]);
   ASSERT_NE(n, kyseptr[149]);
   EXPECT_EQ(n->vastaus, '*');
