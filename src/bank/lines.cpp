@@ -417,8 +417,8 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
   int len = r->len;
   // Mostly one blank, from a join where the next word did not fit: taken
   // off without a branch.
-  char viimeinen = r->txt[len > 0 ? len - 1 : 0];
-  len -= (len > 0) & ((viimeinen == ' ') | (viimeinen == '\t'));
+  char loppumerkki = r->txt[len > 0 ? len - 1 : 0];
+  len -= (len > 0) & ((loppumerkki == ' ') | (loppumerkki == '\t'));
   while (len > 0 && (r->txt[len - 1] == ' ' || r->txt[len - 1] == '\t')) --len;
   r->txt[len] = 0;
   r->len = static_cast<int16_t>(len);
