@@ -143,10 +143,6 @@ int alkutyhjat(const char* t, int n) {
   return k;
 }
 
-}  // namespace
-
-namespace {
-
 // The bodies of lueodorivi and liita, inlined into seuraavarivi: a logical
 // line then costs one call, not one for each of its steps.
 [[gnu::always_inline]] inline int lue() {
@@ -380,10 +376,8 @@ int viimeinenvali(const char* t, int i) {
   }
 }
 
-}  // namespace
-
-namespace {
 bool osat(int16_t m) { return m >= 0 && m < kModuleja && osavaittamia[m]; }
+
 }  // namespace
 
 void liita(Rivi* r, Odorivi* o, int16_t m) { liita_(r, o, osat(m)); }

@@ -64,14 +64,15 @@ void ylitys() {
   }
 }
 
-// Appends to txtbuf; a text that does not fit is cut and reported once.
+// Appends a line of rivi (kSiirto bytes readable at s) to txtbuf; a text
+// that does not fit is cut and reported once.
 void lisaa(const char* s, size_t n) {
   size_t tila = vapaana();
   if (n > tila) {
     n = tila;
     ylitys();
   }
-  std::memcpy(lk.kohta, s, n);
+  lyhytsiirto(lk.kohta, s, n);
   lk.kohta += n;
   *lk.kohta = 0;
 }
@@ -252,22 +253,14 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
       if (lk.tekstiylitys) continue;
       if (lk.edlaji != ' ') {
         // A line goes in with its break and a character, or not at all.
-        size_t tila = vapaana();
-        if (tila < 3) {
+        if (vapaana() < 3) {
           ylitys();
           continue;
         }
         lk.kohta[0] = '\r';
         lk.kohta[1] = '\n';
         lk.kohta += 2;
-        size_t n = static_cast<size_t>(rivi.len);
-        if (n > tila - 2) {
-          n = tila - 2;
-          ylitys();
-        }
-        lyhytsiirto(lk.kohta, rivi.txt, n);
-        lk.kohta += n;
-        *lk.kohta = 0;
+        lisaa(rivi.txt, static_cast<size_t>(rivi.len));
       }
       ++lk.rivimaara;
       continue;
