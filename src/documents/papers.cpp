@@ -3,9 +3,7 @@
 #include "documents/papers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,11 +58,13 @@ class Kooste {
   size_t n_ = 0;
 };
 
-// A text through the printer translation, for the plain writes.
-std::string muunna(const char* teksti) {
-  std::string out(std::strlen(teksti), '\0');
-  tulostinteksti(out.data(), teksti);
-  return out;
+// "Tulos 7/10" and its relatives.
+void tulosrivi(Tuloste* f, const char* etuliite, const char* teksti, int oikein, int kaikki,
+               const char* loppu) {
+  Kooste r;
+  r << etuliite << teksti << " ";
+  (r.luku(oikein) << "/").luku(kaikki) << loppu;
+  tulostamuunnettuna(f, r());
 }
 
 bool samaryhma(const Kyse* a, const Kyse* b) { return a->osa == b->osa && a->ryhma == b->ryhma; }
@@ -216,25 +216,24 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
 
 void tulosotsikko(Tuloste* f, const char* etuliite, const char* paikka, const char* valvojan,
                   const char* nimi) {
-  if (etuliite[0] != 0) tulostasuoraan(f, "%s%s ", etuliite, muunna(radioamatooritutkinto()).c_str());
-  tulostasuoraan(f, "%s\r\n", muunna(tutkintoviite).c_str());
+  Kooste otsake;
+  if (etuliite[0] != 0) otsake << etuliite << radioamatooritutkinto() << " ";
+  otsake << tutkintoviite << "\r\n";
+  tulostamuunnettuna(f, otsake());
   if (etuliite[0] == 0) return;
-  std::string r = "\r\n";
-  r += etuliite;
-  r += paikkakunta();
-  r += ": ";
-  r += paikka;
-  r += "  ";
-  if (r.size() < 40) r.append(40 - r.size(), ' ');
+  Kooste r;
+  r << "\r\n" << etuliite << paikkakunta() << ": " << paikka << "  ";
+  r.tayta(40);
   Pvm pvm;
   tanaan(pvm);
-  char paiva[24];
-  std::snprintf(paiva, sizeof paiva, "%d.%d.%d\r\n", pvm.paiva, pvm.kuukausi, pvm.vuosi);
-  r += paiva;
-  tulostasuoraan(f, "%s", muunna(r.c_str()).c_str());
-  tulostasuoraan(f, "%s%s: %s\r\n", etuliite, muunna(valvojateksti()).c_str(), muunna(valvojan).c_str());
-  tulostasuoraan(f, "%s%s: %s\r\n\r\n", etuliite, muunna(tutkittavateksti()).c_str(), muunna(nimi).c_str());
+  (((r.luku(pvm.paiva) << ".").luku(pvm.kuukausi) << ".").luku(pvm.vuosi) << "\r\n");
+  tulostamuunnettuna(f, r());
+  Kooste henkilot;
+  henkilot << etuliite << valvojateksti() << ": " << valvojan << "\r\n";
+  henkilot << etuliite << tutkittavateksti() << ": " << nimi << "\r\n\r\n";
+  tulostamuunnettuna(f, henkilot());
 }
+
 
 void vastausluettelo(const char* etuliite, Tuloste* f) {
   const std::vector<Jakso> js = jaksot();
@@ -261,12 +260,12 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
     oikein += oikeinjaksossa[n];
     kaikki += static_cast<int>(vastattavat[n].size());
   }
-  tulostasuoraan(f, "%s%s %d/%d\r\n", etuliite, muunna(tulosteksti()).c_str(), oikein, kaikki);
+  tulosrivi(f, etuliite, tulosteksti(), oikein, kaikki, "\r\n");
   for (size_t n = 0; n < js.size(); ++n) {
     tulostasuoraan(f, "\r\n%s", etuliite);
     osarivi(f, js[n].osa);
-    tulostasuoraan(f, "%s%s %d/%d.\r\n", etuliite, muunna(tulosteksti[tekstikieli]).c_str(),
-                   oikeinjaksossa[n], static_cast<int>(vastattavat[n].size()));
+    tulosrivi(f, etuliite, tulosteksti[tekstikieli], oikeinjaksossa[n],
+              static_cast<int>(vastattavat[n].size()), ".\r\n");
     const int maara = static_cast<int>(vastattavat[n].size());
     const int rivit = (maara + 6) / 7;
     for (int r = 0; r < rivit; ++r) {

@@ -17,11 +17,6 @@ using namespace std::string_view_literals;
 
 char viitepuskuri[32];
 
-std::string_view sisennys(char laatikko) {
-  if (!alavaitteet()) return "               "sv;
-  return laatikko != '%' ? "           "sv : "       "sv;
-}
-
 // The first q in (p, loppu) that is the second blank of a pair, or loppu.
 const char* kaksoisvali(const char* p, const char* loppu) {
   const char* q = p + 1;
@@ -63,7 +58,10 @@ const char* viitenumero(int16_t kyse) {
   return viitepuskuri;
 }
 
-void sisenna(Tuloste* tiedosto, char laatikko) { tulostateksti(tiedosto, sisennys(laatikko)); }
+std::string_view sisenna(char laatikko) {
+  if (!alavaitteet()) return "               "sv;
+  return laatikko != '%' ? "           "sv : "       "sv;
+}
 
 int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaavain,
                  char laatikko, int16_t kyse, uint8_t kirjain, int16_t numero) {
@@ -112,11 +110,11 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
       } else {
         lohko += "\r\n"sv;
         if (laatikko == '%') {
-          lohko += sisennys(laatikko);
+          lohko += sisenna(laatikko);
           luku(numero, 2);
           ((lohko += ". ("sv) += viitenumero(kyse)) += ") "sv;
         } else if (!kaavain) {
-          lohko += sisennys(laatikko);
+          lohko += sisenna(laatikko);
         }
       }
     }
@@ -125,10 +123,10 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
     if (p != teksti && kirjoita) {
       // The first character of a continuation line.
       if (rivit == 2) {
-        if (laatikolla) lohko += sisennys(laatikko);
-        else if (!kaavain) lohko += sisennys(' ');
+        if (laatikolla) lohko += sisenna(laatikko);
+        else if (!kaavain) lohko += sisenna(' ');
       } else if (!kaavain) {
-        lohko += sisennys(' ');
+        lohko += sisenna(' ');
       }
     }
     const char* rivinloppu = ::strchrnul(p, '\n');

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/output.h"
 
 // Reference number "GGNNN" of bank entry kyse, in a buffer the next call
 // overwrites.
 const char* viitenumero(int16_t kyse);
-void sisenna(Tuloste* tiedosto, char laatikko);
+// The indent of a block's continuation lines (laatikko '%': a stem's).
+std::string_view sisenna(char laatikko);
 // Lines of the block; with kirjoita 0 only counted. kehys 2: head with a box;
 // kaavain: heads and line breaks only; laatikko '%' marks a stem.
 int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaavain,
