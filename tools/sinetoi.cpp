@@ -1,5 +1,6 @@
 // sinetoi: seals a UTF-8 text as an official data file in code page 437, or
-// checks whether a data file is official (--check).
+// checks whether a data file is official (--check). Installed as
+// zelvarin-sinetoi, so it names itself by the name it was started with.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,8 +8,12 @@
 #include <string>
 
 #include "bank/sealing.h"
+#include "zelvarin_about.h"
 
 namespace {
+
+// The name it was started by (sinetoi in the build, zelvarin-sinetoi installed).
+const char* g_name = "sinetoi";
 
 bool read_all(const char* path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -22,7 +27,7 @@ bool read_all(const char* path, std::string& out) {
 int seal(const char* in_path, const char* out_path) {
   std::string text;
   if (!read_all(in_path, text)) {
-    std::fprintf(stderr, "sinetoi: cannot read %s\n", in_path);
+    std::fprintf(stderr, "%s: cannot read %s\n", g_name, in_path);
     return 2;
   }
   std::vector<SealError> errors;
@@ -36,12 +41,12 @@ int seal(const char* in_path, const char* out_path) {
     std::ofstream f(tmp, std::ios::binary);
     f.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (!f.flush()) {
-      std::fprintf(stderr, "sinetoi: cannot write %s\n", tmp.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", g_name, tmp.c_str());
       return 2;
     }
   }
   if (std::rename(tmp.c_str(), out_path) != 0) {
-    std::fprintf(stderr, "sinetoi: cannot replace %s\n", out_path);
+    std::fprintf(stderr, "%s: cannot replace %s\n", g_name, out_path);
     return 2;
   }
   return 0;
@@ -50,7 +55,7 @@ int seal(const char* in_path, const char* out_path) {
 int check(const char* path) {
   std::string data;
   if (!read_all(path, data)) {
-    std::fprintf(stderr, "sinetoi: cannot read %s\n", path);
+    std::fprintf(stderr, "%s: cannot read %s\n", g_name, path);
     return 2;
   }
   std::string problem = official_problem(data);
@@ -62,11 +67,48 @@ int check(const char* path) {
   return 1;
 }
 
+void take_name(const char* argv0) {
+  if (argv0 == nullptr || argv0[0] == 0) return;
+  const char* slash = std::strrchr(argv0, '/');
+  g_name = slash == nullptr ? argv0 : slash[1] != 0 ? slash + 1 : g_name;
+}
+
+int write_text(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "%s: cannot write to standard output\n", g_name);
+  return 2;
+}
+
+std::string usage(const char* name) {
+  std::string n = name;
+  return "Usage: " + n + " TEXT DATAFILE\n"
+         "       " + n + " --check DATAFILE\n"
+         "       " + n + " --help | -h | --version\n"
+         "\n"
+         "Seals a UTF-8 TEXT as an official data file of zelvarin (code page 437,\n"
+         "closed by the end marker and a check sum), written to DATAFILE; with\n"
+         "--check, tells whether DATAFILE is official.\n"
+         "\n"
+         "Exit status: 0 written or official; 1 refused characters or not\n"
+         "official; 2 wrong arguments or a file that cannot be read or written.\n"
+         "\n"
+         "Manual: man zelvarin-sinetoi; the program: man zelvarin.\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_name(argc > 0 ? argv[0] : nullptr);
+  const char* name = g_name;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return write_text(usage(name));
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    return write_text(std::string(name) + " (zelvarin) " ZELVARIN_VERSION "\n" ZELVARIN_COPYRIGHT
+                      "\n" ZELVARIN_LICENCE "\n");
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return check(argv[2]);
   if (argc == 3 && argv[1][0] != '-') return seal(argv[1], argv[2]);
-  std::fprintf(stderr, "usage: sinetoi IN.txt OUT\n       sinetoi --check FILE\n");
+  std::fprintf(stderr, "usage: %s TEXT DATAFILE\n       %s --check DATAFILE\n       %s --help\n",
+               name, name, name);
   return 2;
 }

@@ -11,6 +11,7 @@
 #include "console/layout.h"
 #include "console/prompts.h"
 #include "exercise/driver.h"
+#include "zelvarin_about.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const char* const kLaitteet[] = {"lpt1", "lpt2", "com1", "com2", "com3"};
 const Teksti kOtsikko = {"HARJOITTELU RADIOAMATÖÖRITUTKINNON K- JA T-MODULEJA VARTEN"_c,
                          "TRÄNING TILL RADIOAMATÖREXAMENS K- OCH T-MODULER"_c};
 const Teksti kVersio = {"Versio "_c, "Version "_c};
-constexpr const char* kVersionumero = "1.05";
+constexpr const char* kVersionumero = ZELVARIN_VERSION;
 const char* const kTekijat = "Zelvarin -- harjoitusohjelma / övningsprogram"_c;
 const Teksti kKiitokset = {"Vapaasti käytettävissä ja jaettavissa."_c,
                            "Fritt att använda och sprida."_c};

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# --help, -h and --version of the program and of the sealing tool, run with
+# no terminal at all (a new session, stdin from /dev/null): the text on
+# standard output, nothing on standard error, status 0. The version shown is
+# project()'s and agrees with the manual pages.
+# Usage: test_options.sh ZELVARIN SINETOI
+set -u
+ZEL=$(realpath "$1")
+SIN=$(realpath "$2")
+SRC=$(realpath "$(dirname "$0")/../..")
+TMP=$(mktemp -d /tmp/zel-options.XXXXXX)
+trap 'rm -rf "$TMP"' EXIT
+FAILED=0
+fail() { echo "FAIL: $*" >&2; FAILED=1; }
+
+# run NAME PROGRAM ARGS...: status, stdout and stderr in $TMP/NAME.{rc,out,err}.
+run() {
+  local name=$1
+  shift
+  setsid -w "$@" </dev/null >"$TMP/$name.out" 2>"$TMP/$name.err"
+  echo $? >"$TMP/$name.rc"
+}
+expect() {  # NAME STATUS OUT(empty|text) ERR(empty|text)
+  local name=$1 rc
+  rc=$(cat "$TMP/$name.rc")
+  [ "$rc" = "$2" ] || fail "$name: status $rc, expected $2 (stderr: $(head -c 300 "$TMP/$name.err"))"
+  for stream in out err; do
+    local want=$3
+    [ $stream = err ] && want=$4
+    if [ "$want" = empty ]; then
+      [ ! -s "$TMP/$name.$stream" ] || fail "$name: std$stream is not empty: $(head -c 300 "$TMP/$name.$stream")"
+    else
+      [ -s "$TMP/$name.$stream" ] || fail "$name: nothing on std$stream"
+    fi
+  done
+}
+has() {  # NAME FIXED-TEXT
+  grep -qF -- "$2" "$TMP/$1.out" || fail "$1: no '$2' in: $(head -c 400 "$TMP/$1.out")"
+}
+
+version=$(sed -n 's/^project(zelvarin VERSION \([^ ]*\) .*/\1/p' "$SRC/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in project() of CMakeLists.txt"
+
+# The first option word decides, wherever it stands among the keywords.
+while read -r name want args; do
+  # shellcheck disable=SC2086
+  run "$name" "$ZEL" $args
+  expect "$name" 0 text empty
+  if [ "$want" = help ]; then
+    for word in SU SV BW " 0 " WINPRN ISO lpt1 lpt2 com1 com2 com3 ZELVARIN_PRN NO_COLOR \
+                "$(dirname "$ZEL")" "man zelvarin" "man -L fi zelvarin" Ctrl-C; do
+      has "$name" "$word"
+    done
+  else
+    [ "$(head -n 1 "$TMP/$name.out")" = "zelvarin $version" ] || fail "$name: first line '$(head -n 1 "$TMP/$name.out")'"
+    has "$name" "Zelvarin developers"
+    has "$name" "MIT licence (Expat)"
+  fi
+done <<EOF
+help help --help
+h help -h
+keyword_help help SU BW --help
+version version --version
+version_first version SV --version --help
+help_first help -h --version
+EOF
+
+# Without those words the program needs a terminal, and says so.
+run plain "$ZEL" SU
+expect plain 1 empty text
+grep -qF "no terminal" "$TMP/plain.err" || fail "plain: $(cat "$TMP/plain.err")"
+
+# A failed write of the text is an error, not a silent status 0.
+for args in --help --version; do
+  setsid -w "$ZEL" $args </dev/null >/dev/full 2>"$TMP/full.err"
+  rc=$?
+  [ $rc -eq 1 ] || fail "$args to /dev/full: status $rc"
+  grep -qF "cannot write" "$TMP/full.err" || fail "$args to /dev/full: stderr '$(cat "$TMP/full.err")'"
+done
+
+# The sealing tool, by its build name and by its installed name.
+ln -s "$SIN" "$TMP/zelvarin-sinetoi"
+for tool in "$SIN" "$TMP/zelvarin-sinetoi"; do
+  base=$(basename "$tool")
+  for opt in --help -h; do
+    run "s$opt" "$tool" "$opt"
+    expect "s$opt" 0 text empty
+    has "s$opt" "Usage: $base TEXT DATAFILE"
+    has "s$opt" "--check DATAFILE"
+  done
+  run sversion "$tool" --version
+  expect sversion 0 text empty
+  [ "$(head -n 1 "$TMP/sversion.out")" = "$base (zelvarin) $version" ] || fail "$base --version: '$(head -n 1 "$TMP/sversion.out")'"
+  has sversion "MIT licence (Expat)"
+  # Misuse stays an error on standard error.
+  for args in "" "--help extra" "--bogus"; do
+    # shellcheck disable=SC2086
+    run smisuse "$tool" $args
+    expect smisuse 2 empty text
+    grep -qF "usage: $base" "$TMP/smisuse.err" || fail "$base $args: stderr '$(cat "$TMP/smisuse.err")'"
+  done
+done
+
+# One version everywhere: the manual pages show project()'s.
+for page in zelvarin.1 fi/zelvarin.1 sv/zelvarin.1 sinetoi.1; do
+  grep -q "^\.TH .* \"zelvarin $version\" " "$SRC/man/$page" || fail "man/$page: $(grep '^\.TH' "$SRC/man/$page")"
+done
+
+if [ "$FAILED" -ne 0 ]; then
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+echo "1 passed, 0 failed"
