@@ -1,10 +1,14 @@
-# Install rules and the Debian package. The executable lives with its data in
-# lib/zelvarin, because it finds the data through /proc/self/exe; bin/ only
-# holds a relative link to it, so the tree can be moved or staged in DESTDIR.
+# Install rules, which the Debian package (debian/) uses too. The executable
+# lives with its data in lib/zelvarin, because it finds the data through
+# /proc/self/exe; bin/ only holds a relative link to it, so the tree can be
+# moved or staged in DESTDIR.
 set(ZELVARIN_PKGDIR lib/zelvarin)
+# The Debian package carries the licence in its copyright file instead.
+option(ZELVARIN_INSTALL_LICENSE "Install LICENSE in share/doc/zelvarin" ON)
 
 install(TARGETS zelvarin RUNTIME DESTINATION ${ZELVARIN_PKGDIR} COMPONENT runtime)
-install(TARGETS sinetoi RUNTIME DESTINATION bin COMPONENT runtime)
+# A name of the project's own in bin/; the build keeps calling it sinetoi.
+install(PROGRAMS $<TARGET_FILE:sinetoi> DESTINATION bin RENAME zelvarin-sinetoi COMPONENT runtime)
 
 # Every file that the data target seals lands beside the executable.
 set(zelvarin_sealed_files)
@@ -25,8 +29,9 @@ install(FILES ${zelvarin_link_dir}/zelvarin DESTINATION bin COMPONENT runtime)
 # Manual pages, compressed as Debian wants them; the translations go under
 # their language's directory, where man finds them from the locale.
 set(zelvarin_man_outputs)
-foreach(page IN ITEMS zelvarin.1 sinetoi.1 fi/zelvarin.1 sv/zelvarin.1)
-  set(src ${CMAKE_SOURCE_DIR}/man/${page})
+# sinetoi.1 is the page of the tool installed as zelvarin-sinetoi.
+foreach(page IN ITEMS zelvarin.1 zelvarin-sinetoi.1 fi/zelvarin.1 sv/zelvarin.1)
+  string(REPLACE zelvarin-sinetoi.1 sinetoi.1 src ${CMAKE_SOURCE_DIR}/man/${page})
   set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
   get_filename_component(out_dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
@@ -48,33 +53,11 @@ add_custom_target(manpages ALL DEPENDS ${zelvarin_man_outputs})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelvarin.desktop
         DESTINATION share/applications COMPONENT runtime)
-
-# The Debian package: one package of the runtime component, its library
-# dependencies worked out by dpkg-shlibdeps from the binaries.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zelvarin)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Zelvarin developers <zelvarin@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "bilingual trainer for the written radio-amateur examination")
-# CPack puts the summary first and indents these lines itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"A keyboard-only text-mode program in Finnish and Swedish for practising
-the statements of the modules K, T1 and T2 of the radio-amateur
-examination, taking exams that are scored and graded, and printing exam
-series on paper for examiners. It runs in any UTF-8 terminal of at least
-80 x 25 characters.")
-set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Printing goes to lp unless ZELVARIN_PRN names another command.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};zelvarin;runtime;/")
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
-include(CPack)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelvarin.svg
+        DESTINATION share/icons/hicolor/scalable/apps COMPONENT runtime)
+if(ZELVARIN_INSTALL_LICENSE)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvarin COMPONENT runtime)
+endif()
 
 if(ZELVARIN_TESTS)
   foreach(t layout run)

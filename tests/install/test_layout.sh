@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what lands where:
 # the executable with every sealed data file, the link in bin/, the sealing
-# tool, the manual pages in their languages and the desktop entry; then
-# `make uninstall` must take it all away again.
+# tool as zelvarin-sinetoi, the manual pages in their languages, the desktop
+# entry with its icon and the licence; then `make uninstall` must take it all
+# away again.
 # Usage: test_layout.sh BUILD_DIR SOURCE_DIR
 set -u
 BUILD=$(realpath "$1")
@@ -28,7 +29,9 @@ PKG=$USR/lib/zelvarin
 link=$(readlink "$USR/bin/zelvarin")
 [ "$link" = "../lib/zelvarin/zelvarin" ] || fail "bin/zelvarin points to '$link'"
 [ "$(readlink -f "$USR/bin/zelvarin")" = "$(readlink -f "$PKG/zelvarin")" ] || fail "bin/zelvarin does not reach the executable"
-[ -x "$USR/bin/sinetoi" ] && [ ! -L "$USR/bin/sinetoi" ] || fail "no sinetoi in bin"
+[ -x "$USR/bin/zelvarin-sinetoi" ] && [ ! -L "$USR/bin/zelvarin-sinetoi" ] || fail "no zelvarin-sinetoi in bin"
+[ ! -e "$USR/bin/sinetoi" ] || fail "bin/sinetoi installed under the build's name"
+cmp -s "$SRC/LICENSE" "$USR/share/doc/zelvarin/LICENSE" || fail "LICENSE not installed in share/doc/zelvarin"
 
 # Exactly the files of data/, each the sealed build output and official.
 expected=$(cd "$SRC/data" && ls | sort)
@@ -38,7 +41,7 @@ installed=$(cd "$PKG" && ls | grep -vx zelvarin | sort)
 for name in $expected; do
   [ -f "$PKG/$name" ] || continue
   cmp -s "$PKG/$name" "$BUILD/$name" || fail "$name differs from the sealed build file"
-  "$USR/bin/sinetoi" --check "$PKG/$name" >/dev/null || fail "$name is not official"
+  "$USR/bin/zelvarin-sinetoi" --check "$PKG/$name" >/dev/null || fail "$name is not official"
 done
 
 # Manual pages: compressed, warning-free, each in its own language.
@@ -53,7 +56,7 @@ check_page() {  # path, word of its NAME heading
   grep -qx "$heading" <<<"$text" || fail "${page#"$ROOT"} has no '$heading' heading"
 }
 check_page "$USR/share/man/man1/zelvarin.1.gz" NAME
-check_page "$USR/share/man/man1/sinetoi.1.gz" NAME
+check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME
 check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI
 check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN
 # The English page names every command-line keyword of the program.
@@ -71,9 +74,14 @@ fi
 # Desktop entry: a terminal program started by the installed command.
 desktop=$USR/share/applications/zelvarin.desktop
 if [ -f "$desktop" ]; then
-  for line in "[Desktop Entry]" "Type=Application" "Terminal=true" "Exec=zelvarin"; do
+  for line in "[Desktop Entry]" "Type=Application" "Terminal=true" "Exec=zelvarin" "Icon=zelvarin"; do
     grep -qxF -- "$line" "$desktop" || fail "desktop entry lacks '$line'"
   done
+  icon=$USR/share/icons/hicolor/scalable/apps/zelvarin.svg
+  [ -f "$icon" ] && grep -q "<svg " "$icon" || fail "no SVG icon for Icon=zelvarin"
+  if command -v python3 >/dev/null; then
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$icon" || fail "the icon is not well-formed XML"
+  fi
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate refuses the entry"
   fi
@@ -86,6 +94,7 @@ make -s -C "$SRC" uninstall BUILD="$BUILD" DESTDIR="$ROOT" >"$TMP/uninstall.log"
 left=$(find "$ROOT" \( -type f -o -type l \) | sed "s|^$ROOT||")
 [ -z "$left" ] || fail "left after uninstall: $(echo $left)"
 [ ! -e "$PKG" ] || fail "lib/zelvarin left after uninstall"
+[ ! -e "$USR/share/doc/zelvarin" ] || fail "share/doc/zelvarin left after uninstall"
 
 if [ "$FAILED" -ne 0 ]; then
   echo "0 passed, 1 failed"
