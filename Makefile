@@ -14,6 +14,8 @@ BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
 TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
+# debian/control's Build-Depends, the packaging tools, and what the check uses.
+DEB_PKGS   := $(BUILD_PKGS) libgtest-dev dpkg-dev debhelper fakeroot lintian tmux
 
 .PHONY: all run test bench fuzz deps clean install uninstall deb
 
@@ -57,12 +59,11 @@ install: all
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -n 's|/lib/zelvarin/[^/]*$$|/lib/zelvarin|p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
+	@sed -En 's#/(lib|share/doc)/zelvarin/[^/]*$$#/\1/zelvarin#p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
 
-# `make deb` builds the Debian package into $(BUILD)/packages and checks it
-# by installing it into a throwaway root.
-deb: all
-	@tools/deps.sh dpkg-dev
-	rm -rf $(BUILD)/packages
-	cd $(BUILD) && cpack -G DEB
-	packaging/check_deb.sh $(BUILD)/packages/*.deb
+# `make deb` builds the Debian package from debian/ twice, in two places,
+# and requires identical results; the packages land in $(BUILD)/packages and
+# are checked (lintian, an install into a throwaway root, a start, removal).
+deb:
+	@tools/deps.sh $(DEB_PKGS)
+	packaging/make_deb.sh $(BUILD)/packages $(JOBS)

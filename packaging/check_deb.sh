@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Checks a built Debian package: its contents and dependencies, then installs
-# it with dpkg into a throwaway root, starts the program from there in a
-# terminal (when tmux is at hand), and removes it again.
+# Checks a built Debian package: lintian (when present) on it and on the
+# .changes and .dsc beside it, its contents, timestamps and dependencies; then
+# installs it with dpkg into a throwaway root, runs --help and --version from
+# there, starts the program in a terminal (when tmux is at hand), and removes
+# it again.
 # Usage: packaging/check_deb.sh PACKAGE.deb
 set -u
 DEB=$(realpath "$1")
 TMP=$(mktemp -d /tmp/zel-deb.XXXXXX)
-SOCKET="zel-deb-$$"
+SOCKET="pkgcheck-$$"
+T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  T kill-server 2>/dev/null || true
   chmod -R u+w "$TMP" 2>/dev/null
   rm -rf "$TMP"
 }
@@ -16,14 +19,48 @@ trap cleanup EXIT
 FAILED=0
 fail() { echo "FAIL: $*" >&2; FAILED=1; }
 
+version=$(dpkg-deb -f "$DEB" Version)
+
+# No error and no warning; the informational and pedantic tags are shown.
+if command -v lintian >/dev/null; then
+  lint=("$DEB")
+  for f in "${DEB%_*.deb}"_*.changes "$(dirname "$DEB")/zelvarin_$version.dsc"; do
+    [ -f "$f" ] && lint=("${lint[@]}" "$f")
+  done
+  echo "lintian ${lint[*]##*/}:"
+  lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "${lint[@]}" \
+    2> >(grep -v "running with root privileges" >&2) || fail "lintian reports errors or warnings"
+  echo "lintian: end"
+else
+  echo "lintian missing: the package was not linted" >&2
+fi
+
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|')
-for path in /usr/bin/sinetoi /usr/bin/zelvarin /usr/lib/zelvarin/zelvarin \
+for path in /usr/bin/zelvarin-sinetoi /usr/bin/zelvarin /usr/lib/zelvarin/zelvarin \
             /usr/lib/zelvarin/RASOS /usr/lib/zelvarin/T1.TXT /usr/lib/zelvarin/T2.TXT \
-            /usr/share/man/man1/zelvarin.1.gz /usr/share/man/man1/sinetoi.1.gz \
+            /usr/share/man/man1/zelvarin.1.gz /usr/share/man/man1/zelvarin-sinetoi.1.gz \
             /usr/share/man/fi/man1/zelvarin.1.gz /usr/share/man/sv/man1/zelvarin.1.gz \
-            /usr/share/applications/zelvarin.desktop; do
+            /usr/share/applications/zelvarin.desktop \
+            /usr/share/icons/hicolor/scalable/apps/zelvarin.svg \
+            /usr/share/doc/zelvarin/copyright /usr/share/doc/zelvarin/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
+# The tool has a name of the project's own in /usr/bin.
+grep -qxF /usr/bin/sinetoi <<<"$contents" && fail "package installs /usr/bin/sinetoi"
+
+# Reproducible details: no time later than the changelog's in the archive or
+# in a gzip header inside it, and no gzip header naming a file.
+mkdir -p "$TMP/unpacked"
+dpkg-deb -x "$DEB" "$TMP/unpacked"
+zcat "$TMP/unpacked/usr/share/doc/zelvarin/changelog.gz" >"$TMP/changelog"
+epoch=$(dpkg-parsechangelog -l "$TMP/changelog" -S Timestamp)
+newest=$(dpkg-deb --fsys-tarfile "$DEB" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort | tail -n 1)
+[ "$(TZ=UTC date -d "$newest" +%s)" -le "$epoch" ] || fail "a file is dated $newest, after the changelog"
+while IFS= read -r gz; do
+  header=$(od -An -tx1 -N8 "$gz" | tr -d ' ')
+  [ "${header:6:2}" = 00 ] && [ "${header:8:8}" = 00000000 ] || fail "${gz#"$TMP/unpacked"} has a name or a time in its gzip header"
+done < <(find "$TMP/unpacked" -name '*.gz' -type f)
+grep -qxF Icon=zelvarin "$TMP/unpacked/usr/share/applications/zelvarin.desktop" || fail "the desktop entry names no Icon=zelvarin"
 depends=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $depends"
 grep -q 'libncursesw6' <<<"$depends" || fail "no dependency on libncursesw6"
@@ -48,25 +85,39 @@ DPKG=(dpkg --root="$ROOT" --log="$ROOT/var/log/dpkg.log" "$force")
 status=$(dpkg-query --admindir="$ROOT/var/lib/dpkg" -W -f='${Status}' zelvarin 2>/dev/null)
 [ "$status" = "install ok installed" ] || fail "package status is '$status'"
 [ "$(readlink -f "$ROOT/usr/bin/zelvarin")" = "$ROOT/usr/lib/zelvarin/zelvarin" ] || fail "bin/zelvarin does not reach the executable"
-"$ROOT/usr/bin/sinetoi" --check "$ROOT/usr/lib/zelvarin/RASOS" >/dev/null || fail "installed RASOS is not official"
+for name in $(cd "$ROOT/usr/lib/zelvarin" && ls | grep -vx zelvarin); do
+  "$ROOT/usr/bin/zelvarin-sinetoi" --check "$ROOT/usr/lib/zelvarin/$name" >/dev/null || fail "installed $name is not official"
+done
+# Without a terminal, as a user or a script would ask.
+for cmd in zelvarin zelvarin-sinetoi; do
+  out=$(setsid -w "$ROOT/usr/bin/$cmd" --version </dev/null 2>"$TMP/err")
+  [ $? -eq 0 ] && [ ! -s "$TMP/err" ] || fail "$cmd --version: $(cat "$TMP/err")"
+  case "$(head -n 1 <<<"$out")" in
+    "zelvarin $version" | "zelvarin-sinetoi (zelvarin) $version") ;;
+    *) fail "$cmd --version says '$(head -n 1 <<<"$out")', the package is $version" ;;
+  esac
+  setsid -w "$ROOT/usr/bin/$cmd" --help </dev/null 2>"$TMP/err" | grep -q "^Usage: $cmd " || fail "$cmd --help: no usage"
+  [ ! -s "$TMP/err" ] || fail "$cmd --help wrote on stderr: $(cat "$TMP/err")"
+done
+setsid -w "$ROOT/usr/bin/zelvarin" --help </dev/null | grep -qF "executable, $ROOT/usr/lib/zelvarin," || fail "zelvarin --help does not name its data directory"
 
 if command -v tmux >/dev/null; then
   mkdir -p "$TMP/work"
-  tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
+  T new-session -d -x 80 -y 25 \
     "cd $TMP/work && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen $ROOT/usr/bin/zelvarin SU; echo EXIT=\$?; sleep 600"
   seen=0
   for _ in $(seq 100); do
-    screen=$(tmux -L "$SOCKET" capture-pane -p)
+    screen=$(T capture-pane -p)
     if grep -qF "T2 T2-moduli" <<<"$screen" && grep -qF "KOEMODULIN VALINTA" <<<"$screen"; then seen=1; break; fi
     sleep 0.1
   done
   [ $seen -eq 1 ] || fail "the installed program did not show the module selection: $screen"
-  tmux -L "$SOCKET" send-keys Escape
+  T send-keys Escape
   for _ in $(seq 50); do
-    tmux -L "$SOCKET" capture-pane -p | grep -qF "EXIT=0" && break
+    T capture-pane -p | grep -qF "EXIT=0" && break
     sleep 0.1
   done
-  tmux -L "$SOCKET" capture-pane -p | grep -qF "EXIT=0" || fail "Esc at the module selection did not end with status 0"
+  T capture-pane -p | grep -qF "EXIT=0" || fail "Esc at the module selection did not end with status 0"
 else
   echo "tmux missing: the program was not started" >&2
 fi
@@ -79,4 +130,4 @@ if [ "$FAILED" -ne 0 ]; then
   echo "$DEB: FAILED"
   exit 1
 fi
-echo "$DEB: contents, dependencies, install, start and removal are fine"
+echo "$DEB: lintian, contents, dates, dependencies, install, start and removal are fine"

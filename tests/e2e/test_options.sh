@@ -2,7 +2,7 @@
 # --help, -h and --version of the program and of the sealing tool, run with
 # no terminal at all (a new session, stdin from /dev/null): the text on
 # standard output, nothing on standard error, status 0. The version shown is
-# project()'s and agrees with the manual pages.
+# project()'s and agrees with debian/changelog and the manual pages.
 # Usage: test_options.sh ZELVARIN SINETOI
 set -u
 ZEL=$(realpath "$1")
@@ -101,7 +101,9 @@ for tool in "$SIN" "$TMP/zelvarin-sinetoi"; do
   done
 done
 
-# One version everywhere: the manual pages show project()'s.
+# One version everywhere: the package's changelog and the manual pages.
+changelog=$(sed -n '1s/^zelvarin (\([^)]*\)).*/\1/p' "$SRC/debian/changelog")
+[ "$changelog" = "$version" ] || fail "debian/changelog is at '$changelog', project() at '$version'"
 for page in zelvarin.1 fi/zelvarin.1 sv/zelvarin.1 sinetoi.1; do
   grep -q "^\.TH .* \"zelvarin $version\" " "$SRC/man/$page" || fail "man/$page: $(grep '^\.TH' "$SRC/man/$page")"
 done
