@@ -46,23 +46,35 @@ done
 
 # Manual pages: compressed, warning-free, each in its own language.
 command -v groff >/dev/null || "$SRC/tools/deps.sh" groff-base man-db >&2
-check_page() {  # path, word of its NAME heading
-  local page=$1 heading=$2 text warnings
+check_page() {  # path, its headings that must be there
+  local page=$1 heading text warnings
+  shift
   if [ ! -f "$page" ]; then fail "missing ${page#"$ROOT"}"; return; fi
   gzip -t "$page" || { fail "${page#"$ROOT"} is not gzip"; return; }
   warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "${page#"$ROOT"}: $warnings"
   text=$(zcat "$page" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
-  grep -qx "$heading" <<<"$text" || fail "${page#"$ROOT"} has no '$heading' heading"
+  for heading in "$@"; do
+    grep -qx "$heading" <<<"$text" || fail "${page#"$ROOT"} has no '$heading' heading"
+  done
+  # Every page names the authors and the licence.
+  grep -qF "Zelvarin developers" <<<"$text" && grep -qF "MIT" <<<"$text" || fail "${page#"$ROOT"} names no authors or licence"
 }
-check_page "$USR/share/man/man1/zelvarin.1.gz" NAME
-check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME
-check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI
-check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN
-# The English page names every command-line keyword of the program.
+check_page "$USR/share/man/man1/zelvarin.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
+check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
+check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI ESIMERKKEJÄ TEKIJÄT TEKIJÄNOIKEUDET
+check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN EXEMPEL UPPHOVSMÄN UPPHOVSRÄTT
+# The English page names every command-line word and variable of the program.
 page_text=$(zcat "$USR/share/man/man1/zelvarin.1.gz" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
-for word in SU SV BW WINPRN ISO lpt1 lpt2 com1 com2 com3 ZELVARIN_PRN RAOPAS RAGUIDE; do
+for word in SU SV BW WINPRN ISO lpt1 lpt2 com1 com2 com3 --help -h --version ZELVARIN_PRN NO_COLOR \
+            RAOPAS RAGUIDE Ctrl-C; do
   grep -qw -- "$word" <<<"$page_text" || fail "zelvarin(1) does not mention $word"
+done
+# The translations keep in step: the same sections, subsections and entries.
+shape() { zcat "$1" | grep -oE '^\.(SH|SS|TP|IP|PP)' | sort | uniq -c | tr -s ' '; }
+for lang in fi sv; do
+  [ "$(shape "$USR/share/man/$lang/man1/zelvarin.1.gz")" = "$(shape "$USR/share/man/man1/zelvarin.1.gz")" ] ||
+    fail "man/$lang/zelvarin.1 has other sections or entries than man/zelvarin.1"
 done
 if command -v man >/dev/null; then
   for lang in fi sv; do
