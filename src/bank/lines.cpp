@@ -11,7 +11,7 @@
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 

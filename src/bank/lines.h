@@ -20,7 +20,7 @@ struct Odorivi {
 
 // The logical line.
 struct Rivi {
-  int16_t maxlen;  // line width: 67 at start, 62 for paper
+  int16_t maxlen;  // line width: 67 at start, 62 for paper (set by the print layout)
   int16_t len;
   int16_t laji;    // head kind, ' ' for a continuation, -1 when nothing was found
   char txt[134 + 16];  // room past the longest line for lyhytsiirto
@@ -34,7 +34,7 @@ extern int16_t odoryhma, odoref, odokirjain;
 extern int16_t refryhma, ref, refkirjain;
 
 extern uint8_t otsaketila;  // head recognition mode
-extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower
+extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower (set by the print layout)
 
 // -1 at the end of the data, 1 when the line was longer than 350, else 0.
 int lueodorivi();

@@ -9,7 +9,7 @@
 #include "bank/datafile.h"
 #include "bank/lines.h"
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -18,7 +18,7 @@ namespace {
 const Teksti kHylatty = {"Seloste hylätty!"_c, "Redogörelsen övergiven"_c};
 const Teksti kKeskeytetty = {"Väittämien luku keskeytetty!"_c, "Läsning av påståendena avbruten"_c};
 const Teksti kVirheita = {"Tiedostossa virheitä"_c, "Fel i filen"_c};
-const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 
 uint8_t virheotsake = 0;  // the first file error of the run marks the screen
 
@@ -118,7 +118,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
     a.textattr(vanha);
     asetavari(7, 0);
   }
-  platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
+  platform::stdout_printf("%s '%s': ", kTiedostoT(), nimi);
   platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
   if (odotanappain() == '*') platform::exit_program(0);
   a.activate();

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -23,18 +24,6 @@ void varit(int fg) {
 }
 
 }  // namespace
-
-bool on_runko(const Tenttirivi& e) { return alavaitteet() && e.kirjain < 'A'; }
-
-Vaite* vaite_of(const Tenttirivi& e) {
-  Kyse* k = kyse_of(e);
-  return on_alavaite(e) ? etsikirjain(k, e.kirjain) : k;
-}
-
-int vaiterivit(const Tenttirivi& e) {
-  Vaite* v = vaite_of(e);
-  return v != nullptr ? v->rivit : 0;
-}
 
 void vastausruutu(int16_t rivi, char merkki, int vari) {
   varit(vari);

@@ -3,7 +3,7 @@
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
