@@ -29,7 +29,7 @@ struct Lukija {
   uint8_t* virhe;
   uint8_t show;
   char edlaji;
-  char txtbuf[kTxtbuf + kSiirto];  // room for lines copied by lyhytsiirto
+  char txtbuf[kTxtbuf];
   char* kohta;
   int16_t edellinen;
   int rivimaara;
@@ -65,7 +65,7 @@ void ylitys() {
   }
 }
 
-// Appends a line of rivi (kSiirto bytes readable at s) to txtbuf; a text
+// Appends a line of rivi to txtbuf; a text
 // that does not fit is cut and reported once.
 void lisaa(const char* s, size_t n) {
   size_t tila = vapaana();
@@ -73,7 +73,7 @@ void lisaa(const char* s, size_t n) {
     n = tila;
     ylitys();
   }
-  lyhytsiirto(lk.kohta, s, n);
+  std::memcpy(lk.kohta, s, n);
   lk.kohta += n;
   *lk.kohta = 0;
 }
