@@ -1,5 +1,6 @@
 // Key help bar, colours and centring.
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 
 #include "support/harness.h"
 
