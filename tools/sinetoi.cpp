@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bank/sealing.h"
-#include "zelvarin_about.h"
+#include "platform/release.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
     return write_text(usage(name));
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-    return write_text(std::string(name) + " (zelvarin) " ZELVARIN_VERSION "\n" ZELVARIN_COPYRIGHT
-                      "\n" ZELVARIN_LICENCE "\n");
+    return write_text(std::string(name) + " (zelvarin) " ZELVARIN_VERSION "\n" +
+                      platform::kCopyright + "\n" + platform::kLicence + "\n");
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return check(argv[2]);
   if (argc == 3 && argv[1][0] != '-') return seal(argv[1], argv[2]);
   std::fprintf(stderr, "usage: %s TEXT DATAFILE\n       %s --check DATAFILE\n       %s --help\n",

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "zelvarin_about.h"
 #include "platform/platform.h"
+#include "platform/release.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ std::string usage() {
 }
 
 std::string version() {
-  return "zelvarin " ZELVARIN_VERSION "\n" ZELVARIN_COPYRIGHT "\n" ZELVARIN_LICENCE "\n";
+  return std::string("zelvarin " ZELVARIN_VERSION "\n") + platform::kCopyright + "\n" +
+         platform::kLicence + "\n";
 }
 
 }  // namespace

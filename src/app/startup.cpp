@@ -7,11 +7,11 @@
 
 #include "app/guide.h"
 #include "bank/modules.h"
-#include "composition/series_menu.h"
-#include "console/layout.h"
+#include "app/series_menu.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "exercise/driver.h"
-#include "zelvarin_about.h"
 
 namespace {
 
@@ -159,8 +159,8 @@ void kaynnistysnaytto() {
   keskita(ruutu, 80, kOtsikko());
   ruutu.put('\n');
   aseta(7, 0);
-  std::string versio = std::string(kVersio()) + kVersionumero;
-  keskita(ruutu, 80, versio.c_str());
+  std::string versioteksti = std::string(kVersio()) + kVersionumero;
+  keskita(ruutu, 80, versioteksti.c_str());
   ruutu.put('\n');
   aseta(11, 0);
   keskita(ruutu, 80, kTekijat);
