@@ -12,6 +12,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: zelvarin [SU|SV] [BW] [0] [WINPRN|ISO] [lpt1|lpt2|com1|com2|com3]\n"
+    "       zelvarin --progress [K|T1|T2]\n"
+    "       zelvarin --review-file NAME [K|T1|T2] [--count N]\n"
     "       zelvarin --help | -h | --version\n"
     "\n"
     "A keyboard-only trainer for the written radio-amateur examination, in\n"
@@ -27,6 +29,10 @@ const char kUsage[] =
     "  lpt1, lpt2       print to /dev/lp0 or /dev/lp1\n"
     "  com1, com2, com3 print to /dev/ttyS0, /dev/ttyS1 or /dev/ttyS2\n"
     "                   (the default is PRN: the print command below)\n"
+    "\n"
+    "Commands, without a terminal:\n"
+    "  --progress       the progress per group from the history of answers\n"
+    "  --review-file    write a reference file of the statements to review\n"
     "  -h, --help       show this help and end\n"
     "  --version        show the version and the licence and end\n"
     "\n"
@@ -35,6 +41,8 @@ const char kUsage[] =
     "                   its standard input, in UTF-8 (default: lp)\n"
     "  NO_COLOR         when set and not empty, the screen is drawn without\n"
     "                   colours (bold and reverse video only)\n"
+    "  ZELVARIN_HISTORY off keeps no history of answers; it is otherwise kept in\n"
+    "                   $XDG_STATE_HOME/zelvarin/history (~/.local/state/...)\n"
     "\n"
     "Keys: Esc and the main menu's X end the program; Ctrl-C is an ordinary\n"
     "key inside it.\n"

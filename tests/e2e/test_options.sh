@@ -48,6 +48,7 @@ while read -r name want args; do
   expect "$name" 0 text empty
   if [ "$want" = help ]; then
     for word in SU SV BW " 0 " WINPRN ISO lpt1 lpt2 com1 com2 com3 ZELVARIN_PRN NO_COLOR \
+                --progress --review-file ZELVARIN_HISTORY \
                 "$(dirname "$ZEL")" "man zelvarin" "man -L fi zelvarin" Ctrl-C; do
       has "$name" "$word"
     done
@@ -63,6 +64,7 @@ keyword_help help SU BW --help
 version version --version
 version_first version SV --version --help
 help_first help -h --version
+before_history help --progress K --help
 EOF
 
 # Without those words the program needs a terminal, and says so.
