@@ -21,15 +21,22 @@ fail() { echo "FAIL: $*" >&2; FAILED=1; }
 
 version=$(dpkg-deb -f "$DEB" Version)
 
-# No error and no warning; the informational and pedantic tags are shown.
+# No error and no warning; the informational and pedantic tags are shown,
+# and so are the overrides of debian/zelvarin.lintian-overrides (O:).
 if command -v lintian >/dev/null; then
   lint=("$DEB")
   for f in "${DEB%_*.deb}"_*.changes "$(dirname "$DEB")/zelvarin_$version.dsc"; do
     [ -f "$f" ] && lint=("${lint[@]}" "$f")
   done
   echo "lintian ${lint[*]##*/}:"
-  lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "${lint[@]}" \
-    2> >(grep -v "running with root privileges" >&2) || fail "lintian reports errors or warnings"
+  # --fail-on counts a shown override as a failure, so the tags decide.
+  if lintian --display-info --pedantic --show-overrides --tag-display-limit 0 --fail-on none \
+       "${lint[@]}" >"$TMP/lintian.log" 2> >(grep -v "running with root privileges" >&2); then
+    cat "$TMP/lintian.log"
+    grep -q '^[EW]: ' "$TMP/lintian.log" && fail "lintian reports errors or warnings"
+  else
+    fail "lintian could not run"
+  fi
   echo "lintian: end"
 else
   echo "lintian missing: the package was not linted" >&2
