@@ -81,7 +81,12 @@ int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
 int16_t valitutjaljelle() {
   int16_t kohta = 0;
   for (int16_t i = 0; i < ntenttilista; ++i)
-    if (tenttilista[i].merkki == 'X') tenttilista[kohta++] = tenttilista[i];
+    if (tenttilista[i].merkki == 'X') {
+      tenttilista[kohta] = tenttilista[i];
+      // The X chose the statement; it is no answer, and the paper goes to
+      // candidates with its boxes empty.
+      tenttilista[kohta++].merkki = ' ';
+    }
   ntenttilista = kohta;
   return kohta;
 }

@@ -142,6 +142,16 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   EXPECT_EQ(rivi.maxlen, 62);
 }
 
+TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {
+  // V; identification; past the instructions; X selects the first statement;
+  // F10 accepts; the paper to its default file; no references, no template.
+  ASSERT_TRUE(run(1, "V 007 {Enter} {Enter} X {F10} T {Enter} E E E"));
+  const std::string paper = dir_.read("A0072612.221");
+  EXPECT_EQ(ntenttilista, 5) << "the stem and its four sub-statements";
+  EXPECT_EQ(count(paper, "      (  ) "), 4u) << paper;
+  EXPECT_EQ(paper.find("( X)"), std::string::npos);
+}
+
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
   // V: the examiner's own choice; Esc leaves the selection unaccepted.
   run(1, "V 007 {Enter} {Esc}");
