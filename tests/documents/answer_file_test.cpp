@@ -78,6 +78,18 @@ TEST_F(AnswerFileTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   EXPECT_NE(got.find("\r\f      Radioamat"), std::string::npos) << "the paper follows after CR FF";
 }
 
+TEST_F(AnswerFileTest, SwedishAnswerFileTotalsUnderTulosAndThePartUnderResultat) {
+  t1_exam("+-+-?+--++++");
+  kieli = tekstikieli = 1;
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  const std::string got = dir_.read("E261222.000");
+  EXPECT_NE(got.find("\r\n      Tulos 7/12\r\n\r\n      T1S.TXT T1-1\r\n      Resultat 7/12.\r\n"), std::string::npos)
+      << got.substr(0, 400);
+  EXPECT_NE(got.find("      Data: T1S.TXT T1-1 "), std::string::npos);
+  EXPECT_NE(got.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
+}
+
 TEST_F(AnswerFileTest, KResultGridListsEveryStatementColumnByColumn) {
   build_k_bank({k_group(0, 1, 9), k_group(2, 3, 1)});
   ntenttilista = 0;

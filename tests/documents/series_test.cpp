@@ -134,8 +134,13 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   const std::string b = dir_.read("B0072612.221");
   EXPECT_NE(b.find("      Radioamat\x94rexam 007"), std::string::npos);
   EXPECT_NE(b.find("      T1-modul\r\n"), std::string::npos);
-  EXPECT_NE(b.find("Tiedostot: T1.TXT "), std::string::npos) << "closing labels follow the interface";
-  EXPECT_EQ(dir_.read("A0072612.221").find("Radioamat\x94rexam"), std::string::npos);
+  EXPECT_NE(b.find("      Data: T1S.TXT "), std::string::npos) << "the copy names its own files";
+  EXPECT_NE(b.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
+  EXPECT_EQ(b.find("Tiedostot"), std::string::npos);
+  const std::string a = dir_.read("A0072612.221");
+  EXPECT_EQ(a.find("Radioamat\x94rexam"), std::string::npos);
+  EXPECT_NE(a.find("      Tiedostot: T1.TXT "), std::string::npos);
+  EXPECT_NE(dir_.read("D0072612.221").find("      Data: T1S.TXT "), std::string::npos);
   EXPECT_EQ(ladattukieli, 0);
   EXPECT_EQ(tekstikieli, 0);
   EXPECT_EQ(paperiasu, 0);
