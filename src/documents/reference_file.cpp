@@ -285,15 +285,25 @@ void tallennaviitteet(int16_t kutsuja) {
   int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
   ruutu.gotoxy(1, y + 1);
   ruutu.clreol();
-  sarjavalmis = 1;
-  if (vastaus != 0) return;
+  // Only a refusal or a failure settles the series: after a written file the
+  // copy in the other language is offered its own, with its own file names.
+  if (vastaus != 0) {
+    sarjavalmis = 1;
+    return;
+  }
   char nimi[kNimipituus + 1];
   char oletus[2] = "";
   Tuloste f;
-  if (avaatuloste(f, viitenimi(), "", nimi, oletus) < 0) return;
+  // The program reads this file back: it is never translated for a printer.
+  if (avaatuloste(f, viitenimi(), "", nimi, oletus, false) < 0) {
+    sarjavalmis = 1;
+    return;
+  }
   tulosotsikko(&f, "", tutkintopaikka, valvoja, tutkittava);
   vastausluettelo("", &f);
   tulostasuoraan(&f, "\r\x0c");
-  if (!f.sulje()) kirjoitusvirhe(nimi);
-  if (tulostinmuunnos > 0) tulostinmuunnos = -1;
+  if (!f.sulje()) {
+    kirjoitusvirhe(nimi);
+    sarjavalmis = 1;
+  }
 }

@@ -47,7 +47,6 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   std::strcpy(tutkintoviite, "007 1.1.2000 /5");
   keys("K viite.txt {Enter}");
   tallennatentti(1, 0);
-  EXPECT_EQ(sarjavalmis, 1);
   EXPECT_EQ(dir_.read("viite.txt"),
             "007 1.1.2000 /5\r\nRASOS K-1\r\n01003\r\n01001\r\nRAMAA K-2\r\n04001\r\nRALII K-3\r\n"
             "09002\r\n09001\r\n\r\f");
@@ -67,6 +66,53 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   EXPECT_NE(s.find("Tutkinto 007 1.1.2000 /5"), std::string::npos);
   EXPECT_NE(s.find("ei ole virallinen."), std::string::npos) << "files of ours carry no seal";
   EXPECT_NE(s.find("Luin ja hyväksyin 5 tenttiväitettä!"), std::string::npos);
+}
+
+TEST_F(ReferenceTest, OnlyARefusalOrAFailureSettlesTheSeries) {
+  struct Case {
+    const char* name;
+    const char* script;
+    uint8_t sarjavalmis;
+  };
+  const Case cases[] = {
+      {"written", "K viite.txt {Enter}", 0},
+      {"declined", "E", 1},
+      {"Enter declines", "{Enter}", 1},
+      {"Esc at the question", "{Esc}", 1},
+      {"Esc at the name", "K {Esc}", 1},
+      {"cannot be opened", "K puuttuva/viite.txt {Enter}", 1},
+  };
+  build_k_bank({k_group(0, 1, 3)});
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {0, 0, ' ', 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sarjavalmis = 0;
+    keys(c.script);
+    ASSERT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    EXPECT_EQ(sarjavalmis, c.sarjavalmis);
+  }
+  EXPECT_TRUE(dir_.exists("viite.txt"));
+}
+
+TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
+  build_k_bank({k_group(0, 1, 3)});
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {1, 0, ' ', 0, 0};
+  std::strcpy(tutkintoviite, "äö1 §"_c);
+  tulostinmuunnos = -1;  // ISO given on the command line
+  keys("K viite.txt {Enter}");
+  tallennatentti(1, 0);
+  EXPECT_EQ(tulostinmuunnos, -1) << "the translation was never switched on";
+  const std::string bytes = dir_.read("viite.txt");
+  EXPECT_EQ(bytes.find("\xE4"), std::string::npos) << "no ISO 8859-1 in the file";
+
+  tutkintoviite[0] = 0;
+  ntenttilista = 0;
+  int16_t virallinen = 0;
+  EXPECT_EQ(read("viite.txt {Enter} E {Enter}", virallinen), 0);
+  EXPECT_STREQ(tutkintoviite, "äö1 §"_c);
+  EXPECT_EQ(ntenttilista, 1);
 }
 
 TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {

@@ -9,6 +9,7 @@
 #include "composition/exam_list.h"
 #include "app/series_menu.h"
 #include "documents/papers.h"
+#include "documents/reference_file.h"
 #include "documents/series.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
@@ -155,6 +156,27 @@ TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {
   EXPECT_EQ(ntenttilista, 5) << "the stem and its four sub-statements";
   EXPECT_EQ(count(paper, "      (  ) "), 4u) << paper;
   EXPECT_EQ(paper.find("( X)"), std::string::npos);
+}
+
+// After the first language's reference file the copy gets its own question
+// and its file names the copy's data files.
+TEST_F(SeriesTest, EachLanguageCopyOffersItsOwnReferenceFile) {
+  hakupaikka[0] = ZELVARIN_BUILD_DIR;
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  paperiasu = 0;
+  ASSERT_GT(lataamoduli(1, 0, 0), 0);
+  ASSERT_TRUE(run(1, "A 007 {Enter} T {Enter} K fi.ref {Enter} E K T {Enter} K sv.ref {Enter} E"));
+  const std::string fi = dir_.read("fi.ref"), sv = dir_.read("sv.ref");
+  EXPECT_EQ(fi.rfind("007\r\nT1.TXT ", 0), 0u);
+  EXPECT_EQ(sv.rfind("007\r\nT1S.TXT ", 0), 0u);
+  // The same statements in the same order under each file's part line.
+  EXPECT_EQ(fi.substr(fi.find("\r\n", 5)), sv.substr(sv.find("\r\n", 5)));
+
+  ruutu.clrscr();
+  int16_t virallinen = 0;
+  keys("sv.ref {Enter} E E {Enter}");
+  EXPECT_TRUE(until_script_ends([&] { EXPECT_EQ(viitteenluku(virallinen), 0); }));
+  EXPECT_EQ(ladattukieli, 1);
 }
 
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {
