@@ -29,7 +29,10 @@ bool write_all(int fd, std::string_view bytes) {
 
 class FdSink : public Sink {
  public:
-  FdSink(int fd, bool sync) : fd_(fd), sync_(sync) {}
+  // text: a file on disk, written as a text file of this system (UTF-8, or
+  // ISO 8859-1 while the printer translation is active); a port gets the
+  // bytes as they are.
+  FdSink(int fd, bool sync, bool text) : fd_(fd), sync_(sync), text_(text) {}
   ~FdSink() override {
     if (fd_ >= 0) {
       flush();
@@ -37,12 +40,17 @@ class FdSink : public Sink {
     }
   }
   // A document comes in many small pieces; the system gets few large writes.
-  bool write(std::string_view bytes, bool) override {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes)) ok_ = false;
-      return ok_;
+  bool write(std::string_view bytes, bool latin1) override {
+    if (!text_ || latin1) return put(bytes);
+    // Runs of plain ASCII go as they are, every other byte as its glyph.
+    auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    for (size_t i = 0; i < bytes.size();) {
+      size_t j = i;
+      while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
+      buf_.append(bytes.data() + i, j - i);
+      if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
+      i = j;
     }
-    buf_.append(bytes);
     if (buf_.size() >= kBuffer) flush();
     return ok_;
   }
@@ -57,6 +65,15 @@ class FdSink : public Sink {
   }
 
  private:
+  bool put(std::string_view bytes) {
+    if (buf_.empty() && bytes.size() >= kBuffer) {
+      if (!write_all(fd_, bytes)) ok_ = false;
+      return ok_;
+    }
+    buf_.append(bytes);
+    if (buf_.size() >= kBuffer) flush();
+    return ok_;
+  }
   void flush() {
     if (!buf_.empty() && !write_all(fd_, buf_)) ok_ = false;
     buf_.clear();
@@ -64,6 +81,7 @@ class FdSink : public Sink {
   static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
+  bool text_;
   bool ok_ = true;
   std::string buf_;
 };
@@ -166,7 +184,7 @@ std::unique_ptr<Sink> open_file_sink(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular);
+  return std::make_unique<FdSink>(fd, regular, true);
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -174,7 +192,7 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (path.empty()) return nullptr;
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::make_unique<FdSink>(fd, false);
+  return std::make_unique<FdSink>(fd, false, false);
 }
 
 std::unique_ptr<Sink> open_spooler_sink() {

@@ -113,8 +113,8 @@ TEST_F(PapersTest, SwedishPaperUsesTheDocumentLanguage) {
   list_whole_bank();
   tekstikieli = 1;
   std::string paper = write_paper(1, 0);
-  EXPECT_NE(paper.find("Radioamat\x94rexam 007"), std::string::npos);
-  EXPECT_NE(paper.find("*** P\x86st\x86" "endegrupp 1 ***"), std::string::npos);
+  EXPECT_NE(paper.find("Radioamatörexam 007"), std::string::npos);
+  EXPECT_NE(paper.find("*** Påståendegrupp 1 ***"), std::string::npos);
   EXPECT_NE(paper.find("      K-modul\r\n"), std::string::npos);
   EXPECT_NE(paper.find("sida 1(1)"), std::string::npos);
 }
@@ -252,7 +252,7 @@ TEST_F(PapersTest, StatementBlocksOfK) {
   build_k_bank({{0, 3, "", {{'+', "Ensimmäinen  rivi\ntoinen rivi", "", -1}}}});
   const BlockCase cases[] = {
       {"blank box", 2, 0, ' ', 0, 7,
-       "\r\n       7. (  ) (03001) Ensimm\x84inen rivi\r\n               toinen rivi\r\n", 3},
+       "\r\n       7. (  ) (03001) Ensimmäinen rivi\r\n               toinen rivi\r\n", 3},
       {"template", 2, 1, '+', 0, 7, "\r\n       7. ( +) (03001) \r\n               \r\n", 3},
   };
   check_blocks(dir_, cases);

@@ -104,8 +104,7 @@ TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
   keys("K viite.txt {Enter}");
   tallennatentti(1, 0);
   EXPECT_EQ(tulostinmuunnos, -1) << "the translation was never switched on";
-  const std::string bytes = dir_.read("viite.txt");
-  EXPECT_EQ(bytes.find("\xE4"), std::string::npos) << "no ISO 8859-1 in the file";
+  EXPECT_EQ(dir_.read("viite.txt").rfind("äö1 §\r\nRASOS K-1\r\n01002\r\n", 0), 0u) << "UTF-8, no ISO 8859-1";
 
   tutkintoviite[0] = 0;
   ntenttilista = 0;
@@ -113,6 +112,34 @@ TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
   EXPECT_EQ(read("viite.txt {Enter} E {Enter}", virallinen), 0);
   EXPECT_STREQ(tutkintoviite, "äö1 §"_c);
   EXPECT_EQ(ntenttilista, 1);
+}
+
+// A file that is well-formed UTF-8 is read as UTF-8, any other as code
+// page 437 (the files of earlier versions); the limit counts characters.
+TEST_F(ReferenceTest, EncodingOfTheFileDecidesHowItIsRead) {
+  struct Case {
+    const char* name;
+    std::string line1;
+    std::string expected;  // code page 437
+  };
+  std::string aat;
+  for (int i = 0; i < 41; ++i) aat += "ä";
+  const Case cases[] = {
+      {"UTF-8", "äö1 §", "äö1 §"_c},
+      {"code page 437", "\x84\x94" "1 \x15", "äö1 §"_c},
+      {"forty characters of UTF-8 stay whole", aat.substr(2), std::string(40, '\x84')},
+      {"the forty-first is cut", aat, std::string(40, '\x84')},
+      {"malformed UTF-8 is code page 437", "\xc3\xa4\x84", "\xc3\xa4\x84"},
+  };
+  build_k_bank({k_group(0, 1, 3)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("V.REF", c.line1 + "\r\nRASOS K-1\r\n01002\r\n\r\f");
+    int16_t virallinen = 0;
+    EXPECT_EQ(read("v.ref {Enter} E {Enter}", virallinen), 0);
+    EXPECT_EQ(std::string(tutkintoviite), c.expected);
+    EXPECT_EQ(ntenttilista, 1);
+  }
 }
 
 TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {

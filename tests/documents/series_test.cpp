@@ -81,7 +81,7 @@ TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
   EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
   const std::string s = screen();
   EXPECT_NE(s.find("Kirjoitan kaavaimen tiedostoon C0072612.221"), std::string::npos);
-  EXPECT_NE(dir_.read("A0072612.221").find("      Radioamat\x94\x94ritutkinto 007 1.1.2000 /5"), std::string::npos);
+  EXPECT_NE(dir_.read("A0072612.221").find("      Radioamatööritutkinto 007 1.1.2000 /5"), std::string::npos);
 }
 
 TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
@@ -117,7 +117,7 @@ TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
   EXPECT_EQ(s.find("Tutkinnon viite"), std::string::npos) << "the file names the exam";
   EXPECT_EQ(s.find("Talletanko"), std::string::npos);
   const std::string paper = dir_.read("A1232612.221");
-  EXPECT_NE(paper.find("Radioamat\x94\x94ritutkinto 123 tiedostosta"), std::string::npos);
+  EXPECT_NE(paper.find("Radioamatööritutkinto 123 tiedostosta"), std::string::npos);
   EXPECT_NE(paper.find("        1. (01001) "), std::string::npos);
   EXPECT_EQ(ntenttilista, 3);
 }
@@ -133,13 +133,13 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   for (const char* name : {"A0072612.221", "B0072612.221", "C0072612.221", "D0072612.221"})
     EXPECT_TRUE(dir_.exists(name)) << name;
   const std::string b = dir_.read("B0072612.221");
-  EXPECT_NE(b.find("      Radioamat\x94rexam 007"), std::string::npos);
+  EXPECT_NE(b.find("      Radioamatörexam 007"), std::string::npos);
   EXPECT_NE(b.find("      T1-modul\r\n"), std::string::npos);
   EXPECT_NE(b.find("      Data: T1S.TXT "), std::string::npos) << "the copy names its own files";
   EXPECT_NE(b.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
   EXPECT_EQ(b.find("Tiedostot"), std::string::npos);
   const std::string a = dir_.read("A0072612.221");
-  EXPECT_EQ(a.find("Radioamat\x94rexam"), std::string::npos);
+  EXPECT_EQ(a.find("Radioamatörexam"), std::string::npos);
   EXPECT_NE(a.find("      Tiedostot: T1.TXT "), std::string::npos);
   EXPECT_NE(dir_.read("D0072612.221").find("      Data: T1S.TXT "), std::string::npos);
   EXPECT_EQ(ladattukieli, 0);
