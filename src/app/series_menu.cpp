@@ -114,11 +114,15 @@ void koesarja(int16_t kutsuja) {
     if (tapa == kPois) return;
     sarjavalmis = 0;
     uudestaan = false;
+    // The control key has no question to come back to: asking "again" would
+    // only ask the identification again, for ever. Its Esc leaves.
     if (tapa != kLue && tunnistus(kutsuja)[0] == kEsc) {
+      if (kutsuja == 2) return;
       uudestaan = true;
       continue;
     }
     if (hankinta(kutsuja, tapa, uudestaan) != 0 && !uudestaan) koepaperit(kutsuja);
     ruutuasuun();
+    if (kutsuja == 2) return;
   }
 }

@@ -61,6 +61,14 @@ TEST_F(SeriesTest, ControlKeyPrintsPaperAndTemplateWithoutQuestions) {
   EXPECT_EQ(sarjavalmis, 1);
 }
 
+TEST_F(SeriesTest, EscAtTheIdentificationOfTheControlKeyLeaves) {
+  // The control key skips the question, so asking again would only ask the
+  // identification again.
+  ASSERT_TRUE(run(2, "{Esc}")) << "the series must end by itself";
+  EXPECT_EQ(count(screen(), "Tutkinnon viite:"), 1u);
+  EXPECT_EQ(screen().find("Kirjoitan"), std::string::npos);
+}
+
 TEST_F(SeriesTest, PrinterThatCannotBeOpenedIsReportedOnceAndGivenUp) {
   setenv("ZELVARIN_PRN", "no-such-spooler-zel", 1);
   ASSERT_TRUE(run(2, "007 {Enter}")) << "the series must end by itself";
