@@ -16,6 +16,7 @@
 #include "console/output.h"
 #include "console/prompts.h"
 #include "documents/papers.h"
+#include "documents/print_layout.h"
 #include "documents/reference_file.h"
 
 namespace {
@@ -73,6 +74,11 @@ void tallennavastaukset(int16_t kutsuja) {
 
 void tallennatentti(int16_t kutsuja, uint8_t vastaukset) {
   nappainohje(0);
-  if (vastaukset == 1) tallennavastaukset(kutsuja);
-  else tallennaviitteet(kutsuja);
+  if (vastaukset == 1) {
+    tallennavastaukset(kutsuja);
+    // Its paper reloaded the bank for paper; the next exercise is on screen.
+    ruutuasuun();
+  } else {
+    tallennaviitteet(kutsuja);
+  }
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "bank/lines.h"
+#include "bank/modules.h"
+#include "bank/records.h"
 #include "composition/exam_list.h"
 #include "console/output.h"
 #include "documents/series.h"
@@ -88,6 +90,34 @@ TEST_F(AnswerFileTest, SwedishAnswerFileTotalsUnderTulosAndThePartUnderResultat)
       << got.substr(0, 400);
   EXPECT_NE(got.find("      Data: T1S.TXT T1-1 "), std::string::npos);
   EXPECT_NE(got.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
+}
+
+// The answer file's paper reloads the bank broken for paper; the screen gets
+// its own layout back before the next exercise.
+TEST_F(AnswerFileTest, TheScreenLayoutComesBackAfterTheAnswerFile) {
+  const std::string pitka =
+      "01001 + Tämä väite on niin pitkä, että sen ensimmäinen rivi täyttää ruudun leveyden lähes "
+      "kokonaan ja jatkuu vielä toisella rivillä.\n";
+  data_file("RASOS", "K-1\"1\n01001 * HÄTÄ\n" + pitka);
+  data_file("RAMAA", "K-2\"1\n01001 + Neljä.\n");
+  data_file("RALII", "K-3\"1\n01001 - Viisi.\n");
+  paperiasu = 0;
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  ASSERT_GT(lataamoduli(0, 0, 0), 0);
+  auto first_line = [] {
+    const std::string t = kyseptr[0]->teksti;
+    return t.substr(0, t.find('\r'));
+  };
+  const std::string screen_line = first_line();
+  ASSERT_GT(screen_line.size(), 54u) << "a first line the paper layout breaks at 54";
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {0, 0, '+', 0, 0};
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  EXPECT_NE(dir_.read("E261222.000").find("Tämä väite on niin pitkä"), std::string::npos);
+  EXPECT_EQ(paperiasu, 0);
+  EXPECT_EQ(rivi.maxlen, 67);
+  EXPECT_EQ(first_line(), screen_line);
 }
 
 TEST_F(AnswerFileTest, KResultGridListsEveryStatementColumnByColumn) {

@@ -153,7 +153,7 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   EXPECT_EQ(ladattukieli, 0);
   EXPECT_EQ(tekstikieli, 0);
   EXPECT_EQ(paperiasu, 0);
-  EXPECT_EQ(rivi.maxlen, 62);
+  EXPECT_EQ(rivi.maxlen, 67) << "the screen's own width";
 }
 
 TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {
