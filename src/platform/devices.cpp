@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -32,13 +33,11 @@ class FdSink : public Sink {
   // text: a file on disk, written as a text file of this system (UTF-8, or
   // ISO 8859-1 while the printer translation is active); a port gets the
   // bytes as they are.
-  FdSink(int fd, bool sync, bool text) : fd_(fd), sync_(sync), text_(text) {}
-  ~FdSink() override {
-    if (fd_ >= 0) {
-      flush();
-      ::close(fd_);
-    }
-  }
+  // path: a regular file, removed when it could not be written whole, so
+  // that no partial document is left looking complete.
+  FdSink(int fd, bool sync, bool text, std::string path = "")
+      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)) {}
+  ~FdSink() override { close(); }
   // A document comes in many small pieces; the system gets few large writes.
   bool write(std::string_view bytes, bool latin1) override {
     if (!text_ || latin1) return put(bytes);
@@ -61,6 +60,7 @@ class FdSink : public Sink {
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
     fd_ = -1;
+    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
 
@@ -82,6 +82,7 @@ class FdSink : public Sink {
   int fd_;
   bool sync_;
   bool text_;
+  std::string path_;
   bool ok_ = true;
   std::string buf_;
 };
@@ -184,7 +185,7 @@ std::unique_ptr<Sink> open_file_sink(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular, true);
+  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {

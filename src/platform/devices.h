@@ -27,7 +27,8 @@ class Sink {
 };
 
 // A file, created or emptied, written in UTF-8 (ISO 8859-1 stays); nullptr
-// when it cannot be opened.
+// when it cannot be opened. A regular file that fails a write or the close
+// is removed: a partial document must not pass for a whole one.
 std::unique_ptr<Sink> open_file_sink(const std::string& path);
 // LPT1, LPT2, COM1..COM3 as device files, opened without blocking.
 std::unique_ptr<Sink> open_port_sink(std::string_view device_upper);
