@@ -160,8 +160,8 @@ void kaynnistysnaytto() {
   keskita(ruutu, 80, kOtsikko());
   ruutu.put('\n');
   aseta(7, 0);
-  std::string versio = std::string(kVersio()) + kVersionumero;
-  keskita(ruutu, 80, versio.c_str());
+  std::string versioteksti = std::string(kVersio()) + kVersionumero;
+  keskita(ruutu, 80, versioteksti.c_str());
   ruutu.put('\n');
   aseta(11, 0);
   keskita(ruutu, 80, kTekijat);

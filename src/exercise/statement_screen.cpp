@@ -145,8 +145,11 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
     rivi = static_cast<int16_t>(naytavaite(1, s, 0) + 1);
   }
   rivi = static_cast<int16_t>(naytavaite(rivi, indeksi, 1) + 1);
-  Vaite* v = vaite_of(tenttilista[indeksi]);
+  const Tenttirivi& e = tenttilista[indeksi];
+  Vaite* v = vaite_of(e);
+  // A sub-statement's own explanation, else its stem's, else the stock text.
   const char* selitys = v->seloste;
+  if ((selitys == nullptr || *selitys == 0) && on_alavaite(e)) selitys = kyse_of(e)->seloste;
   if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
   kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
   int16_t tulos;
@@ -174,4 +177,3 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
   return tulos;
 }
 
-void reset_exercise_state() { muistirivi = 0; }
