@@ -77,6 +77,12 @@ TEST_F(SeriesTest, PrinterThatCannotBeOpenedIsReportedOnceAndGivenUp) {
   EXPECT_EQ(s.find("Kirjoitan"), std::string::npos);
 }
 
+TEST_F(SeriesTest, ASpoolerThatFailsIsReportedForPaperAndTemplate) {
+  setenv("ZELVARIN_PRN", "cat >/dev/null; exit 3", 1);
+  run(2, "007 {Enter}");
+  EXPECT_EQ(count(screen(), "prn ei aukea"), 2u) << screen();
+}
+
 TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
   // Draw; identification; paper to the default file; save the references;
   // template (default yes) to its default file; no second language.
