@@ -214,6 +214,18 @@ TEST_F(LoadingScreenTest, ModuleT1HasOneWideColumn) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(row(5 + i), expected[i]) << "row " << 5 + i;
 }
 
+// A title that wraps to two lines stands on its one row here, cut as usual.
+TEST_F(LoadingScreenTest, ATwoLineTitleStandsOnOneRow) {
+  const std::string title =
+      "RYHMÄ, JONKA OTSIKKO ON NIIN PITKÄ ETTÄ SE JATKUU RIVIN YLI TOISELLE RIVILLE ASTI";
+  data_file("T1.TXT", "T1\"1\n01001 * " + title + "\n01001 % x\n01001A+ a\n");
+  keys("{Enter}");
+  ASSERT_EQ(lataamoduli(1, 0, 1), 1);
+  ASSERT_NE(std::string(ryhmat[0][0].otsikko).find("\r\n"), std::string::npos) << "the title did not wrap";
+  EXPECT_EQ(row(9), platform::cp437_to_utf8(platform::utf8_to_cp437(title).substr(0, 70)) + "      1");
+  EXPECT_EQ(row(10), std::string(10, ' ') + std::string(67, '-'));
+}
+
 TEST_F(LoadingScreenTest, ALongColumnDeletesAScreenRowToKeepItsTotals) {
   std::string body = "PITKÄ\n";
   for (int g = 1; g <= 14; ++g) body += (g < 10 ? "0" : "") + std::to_string(g) + "001 + x\n";
