@@ -1,5 +1,7 @@
 // The document path: deferred line ends and tabs, the end marker, the
 // ISO 8859-1 translation, the destinations and the spooler.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -112,6 +114,15 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   EXPECT_STREQ(tiedostopuskuri, "prn");
   tulosta(&tuloste, "ä§\f\tb%c"_c, kDokumentinLoppu);
   EXPECT_EQ(dir_.read("spool.out"), "ä§\f\tb\r\n\f") << "the spooler reads UTF-8";
+}
+
+TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
+  ASSERT_EQ(::mkdir(dir_.file("kansio.d").c_str(), 0755), 0);
+  char oletus[2] = "";
+  keys("T ./kansio.d/../kansio.d/koe.txt {Enter}");
+  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  tulosta(&tuloste, "sivu%c", kDokumentinLoppu);
+  EXPECT_EQ(dir_.read("kansio.d/koe.txt"), "sivu\r\n\f");
 }
 
 TEST_F(OutputTest, HintOnTheBottomRowStaysBelowTheQuestion) {
