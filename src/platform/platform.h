@@ -137,7 +137,9 @@ std::optional<std::string> find_file(const std::string& dir, std::string_view na
 // Path to write: the existing file found as above, else dir + name as typed.
 std::string path_for_writing(const std::string& dir, std::string_view name_cp437);
 bool file_exists(const std::string& dir, std::string_view name_cp437);
+// Marks a regular file read-only, only when a user other than root owns it.
 void set_readonly(int fd);
+void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
 std::vector<std::string> removable_places();  // "drives" A and B
