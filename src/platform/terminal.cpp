@@ -298,6 +298,22 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
     return nullptr;
   }
   g_tty_fd = fileno(tty);
+  // An unknown terminal, or one that cannot address the cursor (dumb, a
+  // printing terminal), would only garble the screen: refused before curses
+  // sends it anything.
+  int term_error = 0;
+  bool usable = setupterm(nullptr, g_tty_fd, &term_error) == OK;
+  if (usable) {
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+  }
+  if (!usable) {
+    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fclose(tty);
+    g_tty_fd = -1;
+    return nullptr;
+  }
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
   // Before newterm: curses takes only signals still at their default, and its
   // own SIGTERM handler would end the program with status 1, not by the signal.
