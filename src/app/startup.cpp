@@ -49,7 +49,9 @@ const Teksti kTenttinapit = {"AL\x1b", "LF\x1b"};
 const Teksti kEiKielella = {"Moduulia ei ole saatavilla ruotsiksi."_c,
                             "Modulen finns inte på finska."_c};
 
-bool g_jarjestetty = false;
+// The sorted entries and their language: whatever changes kieli (the menu's
+// V, a reference file of the other language) turns the menu with it.
+int16_t g_jarjestyskieli = -1;
 const char* g_jarjestys[8];
 
 void aseta(int fg, int bg) {
@@ -64,7 +66,6 @@ void vaihdakieli() {
   int16_t m = moduli;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
-  g_jarjestetty = false;
   if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
   kieli = tekstikieli = static_cast<int16_t>(1 - kieli);
   if (moduli == -1) lataamoduli(m, kieli, 0);
@@ -164,8 +165,8 @@ void kaynnistysnaytto() {
   keskita(ruutu, 80, kOtsikko());
   ruutu.put('\n');
   aseta(7, 0);
-  std::string versio = std::string(kVersio()) + kVersionumero;
-  keskita(ruutu, 80, versio.c_str());
+  std::string versioteksti = std::string(kVersio()) + kVersionumero;
+  keskita(ruutu, 80, versioteksti.c_str());
   ruutu.put('\n');
   aseta(11, 0);
   keskita(ruutu, 80, kTekijat);
@@ -177,7 +178,7 @@ void kaynnistysnaytto() {
 }
 
 void paavalikko() {
-  g_jarjestetty = false;
+  g_jarjestyskieli = -1;
   for (;;) {
     while (moduli == -1) {
       int16_t valinta = modulinvalinta(kieli);
@@ -185,11 +186,11 @@ void paavalikko() {
       lataamoduli(valinta, kieli, 1);
     }
     sarjavalmis = 0;
-    if (!g_jarjestetty) {
+    if (g_jarjestyskieli != kieli) {
       for (int i = 0; i < 8; ++i) g_jarjestys[i] = kValikko[i]();
       std::sort(g_jarjestys, g_jarjestys + 8,
                 [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-      g_jarjestetty = true;
+      g_jarjestyskieli = kieli;
     }
     ruutu.clrscr();
     ruutu.gotoxy(1, 3);

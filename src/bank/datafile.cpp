@@ -28,9 +28,11 @@ namespace {
 constexpr int kPuskuri = 2048;
 
 int datatiedosto = -1;
-// Room past the end for the last wide reads, for lines copied 80 bytes at a
-// time, and for a look at the next mark word.
-unsigned char lukupuskuri[kPuskuri + 96];
+// The scanner reads sixteen bytes at a time, so its last read may reach up
+// to fifteen bytes past what was read into the buffer.
+constexpr int kLukuvara = 16;
+static_assert(kLukuvara >= 15, "the scanner's last 16-byte read must stay inside the buffer");
+unsigned char lukupuskuri[kPuskuri + kLukuvara];
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
 // Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu

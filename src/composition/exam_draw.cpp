@@ -44,8 +44,8 @@ bool arvonta(int16_t kutsuja, int16_t tapa) {
     int i = 0;
     while (i < nkyseptr && kyseptr[i]->osa != p) ++i;
     for (int g = 0; g < nryhmat[p] && i < nkyseptr; ++g) {
-      int saatavilla = ryhmakyset[p][g] + (alat ? ryhmalisat[p][g] : 0);
-      int k = maarat[p][g] < saatavilla ? maarat[p][g] : saatavilla;
+      int ryhmassa = ryhmakyset[p][g] + (alat ? ryhmalisat[p][g] : 0);
+      int k = maarat[p][g] < ryhmassa ? maarat[p][g] : ryhmassa;
       tenttimaarat[p][g] = static_cast<int16_t>(k);
       if (k > 0 && ryhmakyset[p][g] > 0) {
         int16_t* siirrot = new (std::nothrow) int16_t[k > ryhmakyset[p][g] ? k : ryhmakyset[p][g]];

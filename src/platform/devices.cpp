@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -49,23 +50,30 @@ bool write_all(int fd, std::string_view bytes, int wait_ms) {
 
 class FdSink : public Sink {
  public:
-  FdSink(int fd, bool sync, int wait_ms = 0) : fd_(fd), sync_(sync), wait_ms_(wait_ms) {}
-  ~FdSink() override {
-    if (fd_ >= 0) {
-      flush();
-      ::close(fd_);
-    }
-  }
+  // text: a file on disk, written as a text file of this system (UTF-8, or
+  // ISO 8859-1 while the printer translation is active); a port gets the
+  // bytes as they are.
+  // path: a regular file, removed when it could not be written whole, so
+  // that no partial document is left looking complete.
+  // wait_ms: how long a device opened without blocking may take nothing.
+  FdSink(int fd, bool sync, bool text, std::string path = "", int wait_ms = 0)
+      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)), wait_ms_(wait_ms) {}
+  ~FdSink() override { close(); }
   // A document comes in many small pieces; the system gets few large writes.
-  bool write(std::string_view bytes, bool) override {
+  bool write(std::string_view bytes, bool latin1) override {
     // Once a byte is lost the document is lost: a stalled device is not
     // waited for again at every piece.
     if (!ok_) return false;
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
-      return ok_;
+    if (!text_ || latin1) return put(bytes);
+    // Runs of plain ASCII go as they are, every other byte as its glyph.
+    auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    for (size_t i = 0; i < bytes.size();) {
+      size_t j = i;
+      while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
+      buf_.append(bytes.data() + i, j - i);
+      if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
+      i = j;
     }
-    buf_.append(bytes);
     if (buf_.size() >= kBuffer) flush();
     return ok_;
   }
@@ -76,10 +84,20 @@ class FdSink : public Sink {
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
     fd_ = -1;
+    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
 
  private:
+  bool put(std::string_view bytes) {
+    if (buf_.empty() && bytes.size() >= kBuffer) {
+      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
+      return ok_;
+    }
+    buf_.append(bytes);
+    if (buf_.size() >= kBuffer) flush();
+    return ok_;
+  }
   void flush() {
     if (ok_ && !buf_.empty() && !write_all(fd_, buf_, wait_ms_)) ok_ = false;
     buf_.clear();
@@ -87,6 +105,8 @@ class FdSink : public Sink {
   static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
+  bool text_;
+  std::string path_;
   int wait_ms_;
   bool ok_ = true;
   std::string buf_;
@@ -191,7 +211,7 @@ std::unique_ptr<Sink> open_file_sink(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular);
+  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -201,7 +221,7 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (fd < 0) return nullptr;
   // A device that goes away must fail the write, not kill the program.
   ::signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<FdSink>(fd, false, g_port_wait_ms);
+  return std::make_unique<FdSink>(fd, false, false, "", g_port_wait_ms);
 }
 
 void set_port_path(std::string_view device_upper, const std::string& path) {

@@ -93,7 +93,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   keys("T con {Enter}");
   ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 3);
   EXPECT_EQ(tulostinmuunnos, -1) << "the screen never translates";
-  tulosta(&tuloste, "Näyttö\n"_c);
+  tulosta(&tuloste, "%s", "Näyttö\n"_c);
   tulosta(&tuloste, "%c", kDokumentinLoppu);
   EXPECT_NE(screen().find("Näyttö"), std::string::npos);
 }
