@@ -121,6 +121,13 @@ void odotaenter() {
   }
 }
 
+void odotakuittaus() {
+  while (platform::key_waiting()) platform::read_key();
+  nappainohje(1);
+  if (platform::read_key() == 0) platform::read_key();
+  nappainohje(-1);
+}
+
 void ohjeluku() {
   ohjeruutu.gotoxy(1, 1);
   int i = 0;
