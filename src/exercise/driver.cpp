@@ -3,13 +3,15 @@
 #include "exercise/driver.h"
 
 #include "bank/modules.h"
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "documents/answer_file.h"
 #include "exercise/answering.h"
-#include "exercise/end_files.h"
+#include "exercise/exam_setup.h"
+#include "exercise/history.h"
+#include "exercise/review.h"
 #include "exercise/scoring.h"
 
 namespace {
@@ -75,10 +77,12 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
       ohjepohja = 0;
   }
   nollaamerkit();
+  historia_alkaa(kutsuja, tapa, virallinen);
   int16_t sivu = 1, paikka = 0, k;
   do {
     int16_t ohje = static_cast<int16_t>(ohjepohja + (sivu == 1 ? (sivuja == 1 ? 3 : 4) : sivu < sivuja ? 5 : 6));
     k = naytasivu(sivu, paikka, ohje);
+    historia_kirjaa();
     switch (k & ~128) {
       case 71:
         sivu = 1;

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -17,27 +18,10 @@ const Teksti kViiteOtsikkoT{"Väittämän viitenumero on"_c, "Påståendets refe
 const Teksti kPitaaT{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
 const Teksti kVaaraT{"Väite on väärä!"_c, "Det stämmer inte!"_c};
 
-void varit(int fg) {
-  ruutu.activate();
-  asetavari(fg, 0);
-}
-
 }  // namespace
 
-bool on_runko(const Tenttirivi& e) { return alavaitteet() && e.kirjain < 'A'; }
-
-Vaite* vaite_of(const Tenttirivi& e) {
-  Kyse* k = kyse_of(e);
-  return on_alavaite(e) ? etsikirjain(k, e.kirjain) : k;
-}
-
-int vaiterivit(const Tenttirivi& e) {
-  Vaite* v = vaite_of(e);
-  return v != nullptr ? v->rivit : 0;
-}
-
 void vastausruutu(int16_t rivi, char merkki, int vari) {
-  varit(vari);
+  ruutuvari(vari);
   ruutu.gotoxy(1, rivi);
   ruutu.write("┌───┐"_c);
   ruutu.gotoxy(1, rivi + 1);
@@ -46,11 +30,11 @@ void vastausruutu(int16_t rivi, char merkki, int vari) {
   ruutu.write(" │"_c);
   ruutu.gotoxy(1, rivi + 2);
   ruutu.write("└───┘"_c);
-  varit(7);
+  ruutuvari(7);
 }
 
 int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int vari) {
-  varit(vari);
+  ruutuvari(vari);
   int x = sisennys ? 7 : 1;
   ruutu.gotoxy(x, rivi);
   int16_t n = static_cast<int16_t>(rivi + 1);
@@ -63,7 +47,7 @@ int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int v
       ruutu.put(static_cast<uint8_t>(*s));
     }
   }
-  varit(7);
+  ruutuvari(7);
   return n;
 }
 
@@ -141,7 +125,7 @@ void viiteikkuna(const Tenttirivi& e) {
   platform::restore_rect(41, 13, 76, 19, alla);
   platform::put_cell(mx, my, merkkisolu);
   ruutu.gotoxy(x, y);
-  varit(7);
+  ruutuvari(7);
   nappainohje(-1);
 }
 
@@ -156,8 +140,11 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
     rivi = static_cast<int16_t>(naytavaite(1, s, 0) + 1);
   }
   rivi = static_cast<int16_t>(naytavaite(rivi, indeksi, 1) + 1);
-  Vaite* v = vaite_of(tenttilista[indeksi]);
+  const Tenttirivi& e = tenttilista[indeksi];
+  Vaite* v = vaite_of(e);
+  // A sub-statement's own explanation, else its stem's, else the stock text.
   const char* selitys = v->seloste;
+  if ((selitys == nullptr || *selitys == 0) && on_alavaite(e)) selitys = kyse_of(e)->seloste;
   if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
   kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
   int16_t tulos;
@@ -185,4 +172,3 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
   return tulos;
 }
 
-void reset_exercise_state() { muistirivi = 0; }
