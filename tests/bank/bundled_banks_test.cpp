@@ -2,8 +2,11 @@
 // errors, hold five times a drawn exam in every group, explain every
 // statement and sub-statement, give no answer away by its position, and the
 // Finnish and Swedish files of each part agree entry by entry.
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "app/guide.h"
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
@@ -144,6 +147,23 @@ TEST_F(BundledBanks, NoPositionGivesTheAnswerAway) {
             << kaikki[i] << " wrong";
       }
     }
+  }
+}
+
+// A guide holds at most four pages and 2128 bytes: the last line of each
+// bundled guide must still be on its last page.
+TEST_F(BundledBanks, TheGuidesAreShownToTheirLastLine) {
+  for (int l = 0; l < 2; ++l) {
+    const char* nimi = l == 0 ? "RAOPAS" : "RAGUIDE";
+    std::ifstream in(std::string(ZELVARIN_SOURCE_DIR) + "/data/" + nimi);
+    std::string rivi, viimeinen;
+    while (std::getline(in, rivi))
+      if (!rivi.empty() && rivi[0] != '*') viimeinen = rivi;
+    ASSERT_FALSE(viimeinen.empty()) << nimi;
+    kieli = static_cast<int16_t>(l);
+    keys("{PgDn} {PgDn} {PgDn} {PgDn}");
+    until_script_ends([] { opastus(); });
+    EXPECT_NE(screen().find(viimeinen), std::string::npos) << nimi << ": the last page shows\n" << screen();
   }
 }
 
