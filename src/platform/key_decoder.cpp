@@ -36,13 +36,16 @@ constexpr CapKey kProgramCaps[] = {
 
 // Key caps of keys the program does not use: their sequences are consumed
 // whole even where they do not follow the CSI or SS3 grammar.
-std::vector<std::string> other_caps() {
-  std::vector<std::string> caps = {"kb2", "kbeg", "kind", "kri", "kLFT", "kRIT", "kHOM",
-                                   "kEND", "kNXT", "kPRV", "kIC", "kDC"};
-  for (int n = 13; n <= 63; ++n) caps.push_back("kf" + std::to_string(n));
-  // The modifier forms ncurses names kUP5 (Ctrl-Up) and so on.
-  for (const char* k : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kNXT", "kPRV", "kIC", "kDC"})
-    for (int m = 2; m <= 8; ++m) caps.push_back(k + std::to_string(m));
+const std::vector<std::string>& other_caps() {
+  static const std::vector<std::string> caps = [] {
+    std::vector<std::string> v = {"kb2", "kbeg", "kind", "kri", "kLFT", "kRIT",
+                                  "kHOM", "kEND", "kNXT", "kPRV", "kIC", "kDC"};
+    for (int n = 13; n <= 63; ++n) v.push_back("kf" + std::to_string(n));
+    // The modifier forms ncurses names kUP5 (Ctrl-Up) and so on.
+    for (const char* k : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kNXT", "kPRV", "kIC", "kDC"})
+      for (int m = 2; m <= 8; ++m) v.push_back(k + std::to_string(m));
+    return v;
+  }();
   return caps;
 }
 
@@ -236,7 +239,7 @@ const std::vector<std::string>& terminfo_key_caps() {
   static const std::vector<std::string> caps = [] {
     std::vector<std::string> v;
     for (const CapKey& c : kProgramCaps) v.push_back(c.cap);
-    for (std::string& c : other_caps()) v.push_back(std::move(c));
+    v.insert(v.end(), other_caps().begin(), other_caps().end());
     return v;
   }();
   return caps;
