@@ -4,6 +4,7 @@ BUILD      ?= build
 TESTBUILD  ?= build-test
 BENCHBUILD ?= build-bench
 FUZZBUILD  ?= build-fuzz
+CHECKBUILD ?= build-check
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
@@ -14,8 +15,9 @@ BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
 TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
+CHECK_PKGS := $(TEST_PKGS) clang
 
-.PHONY: all run test bench fuzz deps clean install uninstall deb
+.PHONY: all run test check-builds bench fuzz deps clean install uninstall deb
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -33,6 +35,19 @@ test:
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
+# The unit tests of three more builds: warnings as errors (shadowed names
+# included) with gcc and with clang, and the plain code in place of SSE2.
+check-builds:
+	@tools/deps.sh $(CHECK_PKGS)
+	@for v in gcc:c++: clang:clang++: nosimd:c++:-DZELVARIN_NO_SIMD=ON; do \
+	  name=$${v%%:*}; rest=$${v#*:}; cxx=$${rest%%:*}; extra=$${rest#*:}; dir=$(CHECKBUILD)-$$name; \
+	  echo "== $$name"; \
+	  test -f $$dir/build.ninja || CXX=$$cxx cmake -S . -B $$dir -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DZELVARIN_TESTS=ON -DZELVARIN_STRICT=ON $$extra >/dev/null || exit 1; \
+	  cmake --build $$dir -j $(JOBS) >/dev/null || { cmake --build $$dir -j 1 2>&1 | grep -m 20 -E 'error|warning'; exit 1; }; \
+	  (cd $$dir && ctest -j $(JOBS) -LE 'e2e|install' $(CTEST_ARGS) | tail -n 3) || exit 1; \
+	done
+
 bench:
 	@tools/deps.sh $(BENCH_PKGS)
 	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_BENCH=ON
@@ -46,7 +61,7 @@ fuzz:
 	tools/run-fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
 # `make install` puts the program under $(PREFIX) (default /usr/local;
 # DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last

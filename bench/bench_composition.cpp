@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bank/records.h"
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
+#include "exercise/exam_setup.h"
 #include "support/max_bank.h"
 #include "support/ratio_reporter.h"
 

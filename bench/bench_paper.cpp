@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bank/records.h"
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
 #include "console/output.h"
 #include "documents/papers.h"
+#include "exercise/exam_setup.h"
 #include "platform/devices.h"
 #include "support/max_bank.h"
 #include "support/ratio_reporter.h"
@@ -42,9 +42,9 @@ std::unique_ptr<platform::Sink> to_shm(std::string*) { return platform::open_fil
 
 // Both documents; the end marker of each closes it.
 void write_both(SinkMaker make, std::string* paper, std::string* templ) {
-  tuloste.avaa(make(paper), kTiedosto, "koe");
+  tuloste.avaa(make(paper), kKohdeTiedosto, "koe");
   kirjoitakoe(2, &tuloste, 0, kEtuliite);
-  tuloste.avaa(make(templ), kTiedosto, "kaavain");
+  tuloste.avaa(make(templ), kKohdeTiedosto, "kaavain");
   kirjoitakoe(2, &tuloste, 1, kEtuliite);
 }
 

@@ -13,7 +13,7 @@
 #include "bank/modules.h"
 #include "bank/sealing.h"
 #include "composition/exam_list.h"
-#include "composition/reference.h"
+#include "documents/reference_file.h"
 #include "support.h"
 
 namespace {

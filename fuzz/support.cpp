@@ -36,10 +36,10 @@ void write_file(const std::string& name, const uint8_t* data, size_t size) {
 std::string with_trailer(std::string bytes) {
   uint16_t sum = kTarkistusalku;
   for (unsigned char c : bytes) {
-    if (c == kLoppumerkki || c == 0xFF) break;
+    if (c == kDatanLoppu || c == 0xFF) break;
     sum = static_cast<uint16_t>(sum + c);
   }
-  bytes += static_cast<char>(kLoppumerkki);
+  bytes += static_cast<char>(kDatanLoppu);
   bytes += static_cast<char>(sum >> 8);
   bytes += static_cast<char>(sum & 0xFF);
   return bytes;

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "bank/datafile.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
 

@@ -1,7 +1,7 @@
 // The choice of module: K, T1 or T2, at start-up and from the menu.
 #include "app/startup.h"
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 
 namespace {

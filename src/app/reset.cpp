@@ -3,14 +3,12 @@
 #include "app/startup.h"
 #include "bank/records.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
 #include "console/state.h"
 #include "documents/series.h"
 #include "exercise/statement_screen.h"
 
 void reset_program_state() {
   reset_console_state();
-  reset_layout_state();
   reset_bank_state();
   reset_composition_state();
   reset_exercise_state();

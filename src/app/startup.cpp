@@ -7,8 +7,9 @@
 
 #include "app/guide.h"
 #include "bank/modules.h"
-#include "composition/series_menu.h"
-#include "console/layout.h"
+#include "app/series_menu.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "exercise/driver.h"
 
@@ -20,7 +21,7 @@ const char* const kLaitteet[] = {"lpt1", "lpt2", "com1", "com2", "com3"};
 const Teksti kOtsikko = {"HARJOITTELU RADIOAMATÖÖRITUTKINNON K- JA T-MODULEJA VARTEN"_c,
                          "TRÄNING TILL RADIOAMATÖREXAMENS K- OCH T-MODULER"_c};
 const Teksti kVersio = {"Versio "_c, "Version "_c};
-constexpr const char* kVersionumero = "1.05";
+constexpr const char* kVersionumero = ZELVARIN_VERSION;
 const char* const kTekijat = "Zelvarin -- harjoitusohjelma / övningsprogram"_c;
 const Teksti kKiitokset = {"Vapaasti käytettävissä ja jaettavissa."_c,
                            "Fritt att använda och sprida."_c};
@@ -158,8 +159,8 @@ void kaynnistysnaytto() {
   keskita(ruutu, 80, kOtsikko());
   ruutu.put('\n');
   aseta(7, 0);
-  std::string versio = std::string(kVersio()) + kVersionumero;
-  keskita(ruutu, 80, versio.c_str());
+  std::string versioteksti = std::string(kVersio()) + kVersionumero;
+  keskita(ruutu, 80, versioteksti.c_str());
   ruutu.put('\n');
   aseta(11, 0);
   keskita(ruutu, 80, kTekijat);

@@ -5,4 +5,4 @@
 #include <cstdint>
 
 inline constexpr uint16_t kTarkistusalku = 0x4B1D;
-inline constexpr uint8_t kLoppumerkki = 0x1A;  // end of the data, before the sum
+inline constexpr uint8_t kDatanLoppu = 0x1A;  // end of the data, before the sum

@@ -13,7 +13,8 @@
 #include <cstring>
 
 #include "bank/checksum.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -27,9 +28,11 @@ namespace {
 constexpr int kPuskuri = 2048;
 
 int datatiedosto = -1;
-// Room past the end for the last wide reads, for lines copied 80 bytes at a
-// time, and for a look at the next mark word.
-unsigned char lukupuskuri[kPuskuri + 96];
+// The scanner reads sixteen bytes at a time, so its last read may reach up
+// to fifteen bytes past what was read into the buffer.
+constexpr int kLukuvara = 16;
+static_assert(kLukuvara >= 15, "the scanner's last 16-byte read must stay inside the buffer");
+unsigned char lukupuskuri[kPuskuri + kLukuvara];
 int16_t puskurissa = 0;
 int16_t puskurikohta = 0;
 // Bit i: byte i of the buffer ends a run (a line end, or a byte that luetavu
@@ -40,7 +43,7 @@ uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
 const Teksti kLevyke = {"levyke, jolla on tiedosto"_c, "den diskett, som innehåller filen"_c};
-const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kEiVirallinen = {"ei ole virallinen."_c, "är inte officiell."_c};
 const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
 const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
@@ -72,7 +75,7 @@ bool lisaatavuja() {
 #ifndef __SSE2__
 // Bytes that luetavu must see one at a time.
 constexpr bool erikoinen(int b) {
-  return b == 0 || b == 0x0A || b == 0x0C || b == 0x0D || b == kLoppumerkki || b == '$' || b == 0xFF;
+  return b == 0 || b == 0x0A || b == 0x0C || b == 0x0D || b == kDatanLoppu || b == '$' || b == 0xFF;
 }
 constexpr auto kErikoiset = [] {
   std::array<uint8_t, 256> t{};
@@ -91,7 +94,7 @@ namespace {
 inline __m128i rajamaski(__m128i v) {
   __m128i t = _mm_add_epi8(v, _mm_set1_epi8(1));
   __m128i m = _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x0E)), t);
-  return _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kLoppumerkki))),
+  return _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kDatanLoppu))),
                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
 }
 #endif
@@ -248,7 +251,7 @@ int luetavu() {
     // as it arrives keeps the per-byte path short. A 0xFF ends the data
     // without a test, so the bytes after it do not matter.
     int luettu = puskurissa;
-    const void* merkki = std::memchr(lukupuskuri, kLoppumerkki, static_cast<size_t>(luettu));
+    const void* merkki = std::memchr(lukupuskuri, kDatanLoppu, static_cast<size_t>(luettu));
     int summattavat = merkki ? static_cast<int>(static_cast<const unsigned char*>(merkki) - lukupuskuri) : luettu;
     tarkistussumma = static_cast<uint16_t>(tarkistussumma + merkitse(luettu, summattavat));
     katsonappaimet = 1;
@@ -259,7 +262,7 @@ int luetavu() {
     }
   }
   int b = lukupuskuri[puskurikohta++];
-  if (b != kLoppumerkki) {
+  if (b != kDatanLoppu) {
     if (b == 0xFF) {
       puskurissa = 0;
       suljedata();
@@ -309,7 +312,7 @@ void eivirallinen() {
   suljedata();
   ruutu.activate();
   asetavari(13, 0);
-  ruutu.printf("\r\n%s '%s' %s\r\n", kTiedosto(), datanimi.c_str(), kEiVirallinen());
+  ruutu.printf("\r\n%s '%s' %s\r\n", kTiedostoT(), datanimi.c_str(), kEiVirallinen());
   if (ehdoton) {
     ruutu.write(kHanki1());
     ruutu.write(kHanki2());

@@ -4,14 +4,11 @@
 
 #include <array>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <string>
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -122,85 +119,34 @@ int ylipitkaraportti() {
   return 1;
 }
 
-// Leading white space of a line of n characters; t has 16 bytes readable.
+// Leading white space of a line of n characters.
 int alkutyhjat(const char* t, int n) {
   int k = 0;
-#ifdef __SSE2__
-  // The blanks of the first 16 bytes at once; bytes past n do not count.
-  unsigned muut = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), _mm_set1_epi8(' ')))) &
-                  0xFFFFu;
-  k = muut ? __builtin_ctz(muut) : 16;
-  if (k > n) k = n;
-  if (k == 16)
-#endif
-  {
-    // A deeper indent: eight blanks at a time.
-    uint64_t kahdeksan;
-    while (k + 8 <= n && (std::memcpy(&kahdeksan, t + k, 8), kahdeksan == 0x2020202020202020ull)) k += 8;
-  }
   while (k < n && valilyonti(t[k])) ++k;
   return k;
 }
 
-// The bodies of lueodorivi and liita, inlined into seuraavarivi: a logical
-// line then costs one call, not one for each of its steps.
-[[gnu::always_inline]] inline int lue() {
-  odorivi.len = 0;
-  odorivi.laji = ' ';
-  Juoksu j = luejuoksu();
-  const char* alku = j.alku;
-  size_t n = j.n;
-  int loppu = j.loppu;
-  if (loppu && n <= static_cast<size_t>(kFyysinen)) {
-    // The usual line: whole in one run of the buffer. It is trimmed and
-    // its leading white space judged there, and copied once.
-    int len = static_cast<int>(n);
-    while (len > 0 && (alku[len - 1] == ' ' || alku[len - 1] == '\t')) --len;
-    if (len == 0) {
-      odorivi.txt[0] = 0;
-      otsaketila = loppu == 0x0A ? 1 : 0;
-      return 0;
-    }
-    int k = 0;
-    if (otsaketila || (len >= 5 && std::memcmp(alku + 2, "001", 3) == 0)) {
-      k = alkutyhjat(alku, len);
-      if (k < len && numero(alku[k])) {
-        lyhytsiirto(odorivi.txt, alku + k, static_cast<size_t>(len - k));
-        len -= k;
-        odorivi.txt[len] = 0;
-        odorivi.laji = static_cast<uint8_t>(otsake_n(odorivi.txt, &len));
-        odorivi.len = static_cast<int16_t>(len);
-        return 0;
-      }
-    }
-    lyhytsiirto(odorivi.txt, alku + k, static_cast<size_t>(len - k));
-    odorivi.txt[len - k] = 0;
-    odorivi.len = static_cast<int16_t>(len - k);
-    return 0;
-  }
-
+// Gathers the next physical line into odorivi.txt, up to its line end; c
+// gets that end (LF, FF, or -1 at the end of the data). 1 when the line was
+// longer than 350, else 0.
+int keraarivi(int& c) {
   int ylipitka = 0;
-  int c;
-  for (bool eka = true;; eka = false) {
+  for (;;) {
     // Whole runs of ordinary bytes at a time; luetavu for the rest.
-    if (!eka) {
-      j = luejuoksu();
-      alku = j.alku, n = j.n, loppu = j.loppu;
-    }
-    if (n) {
+    Juoksu j = luejuoksu();
+    if (j.n) {
       size_t tila = static_cast<size_t>(kFyysinen - odorivi.len);
-      size_t otettu = n < tila ? n : tila;
-      std::memcpy(odorivi.txt + odorivi.len, alku, otettu);
+      size_t otettu = j.n < tila ? j.n : tila;
+      std::memcpy(odorivi.txt + odorivi.len, j.alku, otettu);
       odorivi.len = static_cast<int16_t>(odorivi.len + otettu);
-      for (size_t i = otettu; i < n; ++i) ylipitka = ylipitkaraportti();
+      for (size_t i = otettu; i < j.n; ++i) ylipitka = ylipitkaraportti();
     }
-    if (loppu) {
-      c = loppu;
-      break;
+    if (j.loppu) {
+      c = j.loppu;
+      return ylipitka;
     }
     c = luetavu();
-    if (c < 0 || c == 0x0A || c == 0x0C) break;
+    if (c < 0 || c == 0x0A || c == 0x0C) return ylipitka;
     if (c == 0x0D) continue;
     if (c == 0) {
       if (nullvaroitus) {
@@ -215,6 +161,15 @@ int alkutyhjat(const char* t, int n) {
     }
     ylipitka = ylipitkaraportti();
   }
+}
+
+// The next physical line, trimmed, with its head parsed when the head
+// recognition mode (or a group's first number) asks for it.
+[[gnu::always_inline]] inline int lue() {
+  odorivi.len = 0;
+  odorivi.laji = ' ';
+  int c;
+  const int ylipitka = keraarivi(c);
   int len = odorivi.len;
   while (len > 0 && (odorivi.txt[len - 1] == ' ' || odorivi.txt[len - 1] == '\t')) --len;
   odorivi.txt[len] = 0;
@@ -287,24 +242,10 @@ int liitos(const char* a, const char* b) { return liitos_n(a, std::strlen(a), b)
 
 namespace {
 
-// The last blank of t at a position from 1 to i, 0 when none: sixteen
-// positions at a time, so that the length of the last word costs no branch.
+// The last blank of t at a position from 1 to i, 0 when none.
 int viimeinenvali(const char* t, int i) {
-#ifdef __SSE2__
-  while (i > 0) {
-    int alku = i >= 15 ? i - 15 : 0;
-    auto tyhjat = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + alku)), _mm_set1_epi8(' '))));
-    tyhjat &= (2u << (i - alku)) - 1;  // positions up to i
-    tyhjat &= ~static_cast<unsigned>(alku == 0);  // and from 1
-    if (tyhjat) return alku + 31 - __builtin_clz(tyhjat);
-    i = alku - 1;
-  }
-  return 0;
-#else
   while (i > 0 && t[i] != ' ') --i;
   return i;
-#endif
 }
 
 // osat: the module has sub-statements.
@@ -351,18 +292,18 @@ int viimeinenvali(const char* t, int i) {
   }
 
   int hyphen = rl - 1;  // the hyphen that ends r before this append
-  lyhytsiirto(rt + rl, ot, static_cast<size_t>(n));
+  std::memcpy(rt + rl, ot, static_cast<size_t>(n));
   rl += n;
   int rest = n;
   if (ot[rest] == ' ') ++rest;
   ol -= rest;
-  lyhytsiirto(ot, ot + rest, static_cast<size_t>(ol));
+  std::memmove(ot, ot + rest, static_cast<size_t>(ol));
   ot[ol] = 0;
   o->len = static_cast<int16_t>(ol);
   o->laji = ' ';
 
   if (j == 2) {
-    lyhytsiirto(rt + hyphen, rt + hyphen + 1, static_cast<size_t>(rl - hyphen - 1));
+    std::memmove(rt + hyphen, rt + hyphen + 1, static_cast<size_t>(rl - hyphen - 1));
     --rl;
   }
   rt[rl] = 0;
@@ -409,10 +350,6 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
       piip();
     }
   int len = r->len;
-  // Mostly one blank, from a join where the next word did not fit: taken
-  // off without a branch.
-  char loppumerkki = r->txt[len > 0 ? len - 1 : 0];
-  len -= (len > 0) & ((loppumerkki == ' ') | (loppumerkki == '\t'));
   while (len > 0 && (r->txt[len - 1] == ' ' || r->txt[len - 1] == '\t')) --len;
   r->txt[len] = 0;
   r->len = static_cast<int16_t>(len);

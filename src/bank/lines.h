@@ -5,10 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 // The read-ahead physical line.
 struct Odorivi {
@@ -20,10 +16,10 @@ struct Odorivi {
 
 // The logical line.
 struct Rivi {
-  int16_t maxlen;  // line width: 67 at start, 62 for paper
+  int16_t maxlen;  // line width: 67 at start, 62 for paper (set by the print layout)
   int16_t len;
   int16_t laji;    // head kind, ' ' for a continuation, -1 when nothing was found
-  char txt[134 + 16];  // room past the longest line for lyhytsiirto
+  char txt[135];
 };
 
 extern Odorivi odorivi;
@@ -34,7 +30,7 @@ extern int16_t odoryhma, odoref, odokirjain;
 extern int16_t refryhma, ref, refkirjain;
 
 extern uint8_t otsaketila;  // head recognition mode
-extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower
+extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower (set by the print layout)
 
 // -1 at the end of the data, 1 when the line was longer than 350, else 0.
 int lueodorivi();
@@ -52,23 +48,6 @@ int16_t seuraavarivi(Rivi* r, int16_t moduli);
 void naytatarkistuspiste(int piste);
 inline void tarkistuspiste(int piste) {
   if (odoref > 250 || ref > 250) naytatarkistuspiste(piste);
-}
-
-// Copies or moves n bytes (the two may overlap); up to 80 as five 16-byte
-// loads and then five stores, the same for every length, so that no branch
-// depends on it (the lengths of lines vary from one to the next). Then 80
-// bytes must be readable at s and writable at d.
-inline constexpr size_t kSiirto = 80;
-inline void lyhytsiirto(char* d, const char* s, size_t n) {
-#ifdef __SSE2__
-  if (n <= kSiirto) {
-    __m128i v[kSiirto / 16];
-    for (size_t i = 0; i < kSiirto / 16; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * i));
-    for (size_t i = 0; i < kSiirto / 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * i), v[i]);
-    return;
-  }
-#endif
-  std::memmove(d, s, n);
 }
 
 // Empties the read-ahead line (a new load begins).

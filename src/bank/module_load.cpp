@@ -7,7 +7,8 @@
 #include "bank/lines.h"
 #include "bank/modules.h"
 #include "bank/reader.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 
 namespace {
@@ -24,7 +25,7 @@ const Teksti kRyhmaotsake = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 const Teksti kMaaraotsake = {"Väitteitä"_c, "Påståenden"_c};
 const Teksti kMaaraLyhyt = {"Kpl"_c, "St."_c};
 const Teksti kYhteensa = {"Yhteensä  "_c, "Sammanlagt"_c};
-const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kKateissa = {"on kateissa"_c, "finns ej"_c};
 
 int vierityksia = 0;  // screen lines deleted for the part being read
@@ -93,7 +94,7 @@ void latausyhteensa(int16_t m, int16_t p) {
 void kateissa(const char* nimi, int16_t l) {
   platform::Area& a = *platform::current_area();
   asetavari(7, 0);
-  a.printf("%s '%s' %s\r\n", kTiedosto[l], nimi, kKateissa[l]);
+  a.printf("%s '%s' %s\r\n", kTiedostoT[l], nimi, kKateissa[l]);
   nappainohje(1);
   odotanappain();
   nappainohje(-1);

@@ -9,7 +9,7 @@
 #include "bank/datafile.h"
 #include "bank/lines.h"
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -18,7 +18,7 @@ namespace {
 const Teksti kHylatty = {"Seloste hylätty!"_c, "Redogörelsen övergiven"_c};
 const Teksti kKeskeytetty = {"Väittämien luku keskeytetty!"_c, "Läsning av påståendena avbruten"_c};
 const Teksti kVirheita = {"Tiedostossa virheitä"_c, "Fel i filen"_c};
-const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 
 uint8_t virheotsake = 0;  // the first file error of the run marks the screen
 
@@ -29,7 +29,7 @@ struct Lukija {
   uint8_t* virhe;
   uint8_t show;
   char edlaji;
-  char txtbuf[kTxtbuf + kSiirto];  // room for lines copied by lyhytsiirto
+  char txtbuf[kTxtbuf];
   char* kohta;
   int16_t edellinen;
   int rivimaara;
@@ -37,6 +37,7 @@ struct Lukija {
   bool ylivuoto;       // the open group has no room in the group table
   bool tekstiylitys;   // the current text was already cut and reported
   Vaite* solmu;        // the last node of the latest entry
+  Vaite* selostettava; // the sub-statement a lettered explanation belongs to
   int16_t tekstiryhma, tekstiref;  // head of the gathered text
 };
 Lukija lk;
@@ -64,7 +65,7 @@ void ylitys() {
   }
 }
 
-// Appends a line of rivi (kSiirto bytes readable at s) to txtbuf; a text
+// Appends a line of rivi to txtbuf; a text
 // that does not fit is cut and reported once.
 void lisaa(const char* s, size_t n) {
   size_t tila = vapaana();
@@ -72,7 +73,7 @@ void lisaa(const char* s, size_t n) {
     n = tila;
     ylitys();
   }
-  lyhytsiirto(lk.kohta, s, n);
+  std::memcpy(lk.kohta, s, n);
   lk.kohta += n;
   *lk.kohta = 0;
 }
@@ -118,7 +119,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
     a.textattr(vanha);
     asetavari(7, 0);
   }
-  platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
+  platform::stdout_printf("%s '%s': ", kTiedostoT(), nimi);
   platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
   if (odotanappain() == '*') platform::exit_program(0);
   a.activate();
@@ -169,9 +170,13 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
     if (laji == '*' && !tyhja && otsikko) otsikoksi(*otsikko);
   } else {
     switch (laji) {
-      case '!':
-        if (!tyhja) korvaa(e, e->seloste, kSelosteLohkossa, 4);
+      case '!': {
+        // A lettered explanation is its sub-statement's, any other the entry's.
+        Vaite* v = lk.selostettava ? lk.selostettava : e;
+        if (!tyhja) korvaa(v, v->seloste, kSelosteLohkossa, 4);
+        lk.selostettava = nullptr;
         break;
+      }
       case '%':
         if (!tyhja) korvaa(e, e->teksti, kTekstiLohkossa, 2), tulos = 1;
         break;
@@ -211,7 +216,8 @@ void kysepohja(int16_t m, int16_t p, char* edlaji) {
   if (t) {
     Kyse* e = viimeisin();
     if (!osavaittamia[m]) t->vastaus = laji;
-    if (refkirjain != ' ') {
+    // The letter of an explanation names its sub-statement; it makes none.
+    if (refkirjain != ' ' && laji != '!') {
       t->kirjain = static_cast<uint8_t>(refkirjain);
       t->vastaus = laji;
       ++e->kirjain;
@@ -236,6 +242,7 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
   lk.ylivuoto = false;
   lk.tekstiylitys = false;
   lk.solmu = viimeinen(viimeisin());
+  lk.selostettava = nullptr;
   lk.tekstiryhma = lk.tekstiref = 0;
   if (show) latausotsake(m, w);
 
@@ -273,7 +280,19 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
     bool hylatty = false;
     switch (laji) {
       case '!':
-        if (lk.edlaji == '+' || lk.edlaji == '-') {
+        if (refkirjain != ' ') {
+          // After any head of its stem, so long as the stem has that letter.
+          Vaite* v = e && lk.edlaji != ' ' && lk.edlaji != '*' ? etsikirjain(e, refkirjain) : nullptr;
+          // What was gathered before it is kept either way: the refusal
+          // is the lettered head's alone.
+          tallenna();
+          if (v) {
+            lk.selostettava = v;
+          } else {
+            if (!lk.ylivuoto) konsoli().printf("%s\r\n", kHylatty());
+            hylatty = true;
+          }
+        } else if (lk.edlaji == '+' || lk.edlaji == '-') {
           tallenna();
         } else {
           if (!lk.ylivuoto) konsoli().printf("%s\r\n", kHylatty());

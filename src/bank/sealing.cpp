@@ -48,7 +48,7 @@ std::string seal_text(std::string_view utf8, std::vector<SealError>& errors) {
     out += '\r';
     sum = static_cast<uint16_t>(sum + '\r');
   }
-  out += static_cast<char>(kLoppumerkki);
+  out += static_cast<char>(kDatanLoppu);
   out += static_cast<char>(sum >> 8);
   out += static_cast<char>(sum & 0xFF);
   return out;
@@ -59,7 +59,7 @@ std::string official_problem(std::string_view data) {
   size_t i = 0;
   for (; i < data.size(); ++i) {
     auto b = static_cast<unsigned char>(data[i]);
-    if (b == kLoppumerkki) break;
+    if (b == kDatanLoppu) break;
     if (b == 0xFF) return "byte 0xFF ends the data at offset " + std::to_string(i);
     sum = static_cast<uint16_t>(sum + b);
   }

@@ -32,6 +32,13 @@ extern int16_t nvalitutosat;
 
 inline bool on_alavaite(const Tenttirivi& e) { return e.kirjain >= 'A'; }
 inline Kyse* kyse_of(const Tenttirivi& e) { return kyseptr[e.kyse]; }
+// The node whose text and answer an entry shows: the sub-statement of a
+// sub-statement entry, else the bank entry; null when the chain lacks it.
+Vaite* vaite_of(const Tenttirivi& e);
+// A stem: the common beginning of a statement with sub-statements.
+bool on_runko(const Tenttirivi& e);
+// Lines of the text the entry shows.
+int vaiterivit(const Tenttirivi& e);
 
 // Empties the list and every other piece of state of composition (tests).
 void reset_composition_state();

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -19,8 +19,8 @@ struct Laitenimi {
   int16_t laji;
 };
 constexpr Laitenimi laitteet[] = {
-    {"LPT1", kPortti}, {"LPT2", kPortti}, {"COM1", kPortti}, {"COM2", kPortti},
-    {"COM3", kPortti}, {"PRN", kKirjoitin}, {"CON", kNaytto},
+    {"LPT1", kKohdePortti}, {"LPT2", kKohdePortti}, {"COM1", kKohdePortti}, {"COM2", kKohdePortti},
+    {"COM3", kKohdePortti}, {"PRN", kKohdeKirjoitin}, {"CON", kKohdeNaytto},
 };
 constexpr const char* kielletyt[] = {"EXE", "COM", "BAT"};
 
@@ -36,13 +36,13 @@ int16_t nimenlaji(const char* nimi) {
   if (piste == nullptr) {
     for (const Laitenimi& l : laitteet)
       if (std::strcmp(nimi, l.nimi) == 0) return l.laji;
-    return kTiedosto;
+    return kKohdeTiedosto;
   }
   const char* tarkenne = piste + 1;
   if (std::strchr(tarkenne, '.') != nullptr || std::strlen(tarkenne) > 3) return -1;
   for (const char* k : kielletyt)
     if (std::strcmp(tarkenne, k) == 0) return -1;
-  return kTiedosto;
+  return kKohdeTiedosto;
 }
 
 int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
@@ -68,7 +68,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     if (teksti[0] == 0 && tarjolla) {
       std::strcpy(tulos, oletus);
       std::strcpy(kirjoitettunimi, oletus);
-      return kTiedosto;
+      return kKohdeTiedosto;
     }
     if (tarjolla) oletus[1] = 0;
     if (teksti[0] == 0 || on_esc(teksti)) return kEsc;
@@ -85,8 +85,8 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     }
     bool hyvaksytty;
     if (!kirjoitus) {
-      hyvaksytty = laji == kTiedosto;
-    } else if (laji != kTiedosto) {
+      hyvaksytty = laji == kKohdeTiedosto;
+    } else if (laji != kKohdeTiedosto) {
       hyvaksytty = true;
     } else if (auto polku = platform::find_file("", teksti)) {
       ruutu.write(loytyy());

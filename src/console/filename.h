@@ -7,10 +7,10 @@
 inline constexpr int kNimipituus = 65;  // longest name a user can type
 
 // Kinds of destination a name denotes.
-inline constexpr int16_t kTiedosto = 0;
-inline constexpr int16_t kPortti = 1;
-inline constexpr int16_t kKirjoitin = 2;
-inline constexpr int16_t kNaytto = 3;
+inline constexpr int16_t kKohdeTiedosto = 0;
+inline constexpr int16_t kKohdePortti = 1;
+inline constexpr int16_t kKohdeKirjoitin = 2;
+inline constexpr int16_t kKohdeNaytto = 3;
 
 // Returns the kind (0 file, 1 port, 2 PRN, 3 CON) or 27 for a cancel; the
 // accepted name, upper-cased, goes to tulos (room for 66 bytes). A refused

@@ -9,7 +9,7 @@
 #endif
 
 #include "console/filename.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 // The bytes tulosta acts on instead of writing them.
 constexpr bool ohjaava(unsigned char c) {
-  return c == '\t' || c == '\r' || c == '\n' || c == kLoppumerkki;
+  return c == '\t' || c == '\r' || c == '\n' || c == kDokumentinLoppu;
 }
 
 constexpr size_t kKirjoitus = 16384;  // a destination's write size
@@ -55,9 +55,9 @@ void upper(char* s) {
 
 std::unique_ptr<platform::Sink> avaalaite(int16_t laji, const char* nimi) {
   switch (laji) {
-    case kTiedosto: return platform::open_file_sink(platform::path_for_writing("", nimi));
-    case kPortti: return platform::open_port_sink(nimi);
-    case kKirjoitin: return platform::open_spooler_sink();
+    case kKohdeTiedosto: return platform::open_file_sink(platform::path_for_writing("", nimi));
+    case kKohdePortti: return platform::open_port_sink(nimi);
+    case kKohdeKirjoitin: return platform::open_spooler_sink();
     default: return platform::open_console_sink(ruutu);
   }
 }
@@ -67,7 +67,7 @@ const char* ohjausmerkki(const char* p, const char* loppu) {
 #ifdef __SSE2__
   if (loppu - p >= 16) {
     const __m128i sarkain = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
-                  merkki = _mm_set1_epi8(static_cast<char>(kLoppumerkki));
+                  merkki = _mm_set1_epi8(static_cast<char>(kDokumentinLoppu));
     auto osumat = [&](const char* q) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
       __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sarkain), _mm_cmpeq_epi8(v, cr)),
@@ -175,7 +175,7 @@ bool Tuloste::avaa(std::unique_ptr<platform::Sink> kohde, int16_t laji, const ch
   nimi_ = nimi;
   virhe_ = kohde_ == nullptr;
   puskuri_.clear();
-  raja_ = laji == kNaytto ? 0 : kKirjoitus;
+  raja_ = laji == kKohdeNaytto ? 0 : kKirjoitus;
   if (raja_ > 0 && puskuri_.capacity() < raja_) puskuri_.reserve(raja_ + kTyopuskuri);
   return kohde_ != nullptr;
 }
@@ -191,7 +191,7 @@ bool Tuloste::sulje() {
   tyhjenna();
   if (!kohde_->close()) virhe_ = true;
   kohde_.reset();
-  if (virhe_ && (laji_ == kPortti || laji_ == kKirjoitin)) {
+  if (virhe_ && (laji_ == kKohdePortti || laji_ == kKohdeKirjoitin)) {
     ruutu.write(nimi_);
     ruutu.write(avausvirhe());
     ruutu.put('\n');
@@ -260,13 +260,13 @@ int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* ni
   ruutu.gotoxy(1, ruutu.wherey());
   int16_t laji = tiedostonimi(mika, mika2, nimi, 1, oletus);
   if (laji == kEsc) return -1;
-  if (!ulos.avaa(avaalaite(laji, laji == kTiedosto ? kirjoitettu() : nimi), laji, nimi)) {
+  if (!ulos.avaa(avaalaite(laji, laji == kKohdeTiedosto ? kirjoitettu() : nimi), laji, nimi)) {
     ruutu.write(nimi);
     ruutu.write(avausvirhe());
     ruutu.put('\n');
     return -1;
   }
-  if (tulostinmuunnos != 0 && laji < kNaytto) tulostinmuunnos = 1;
+  if (tulostinmuunnos != 0 && laji < kKohdeNaytto) tulostinmuunnos = 1;
   return laji;
 }
 
@@ -275,10 +275,10 @@ int16_t avaakirjoitin(Tuloste& ulos) {
   char laite[sizeof laitenimi];
   std::strcpy(laite, laitenimi);
   upper(laite);
-  int16_t laji = std::strcmp(laite, "PRN") == 0 ? kKirjoitin : kPortti;
+  int16_t laji = std::strcmp(laite, "PRN") == 0 ? kKohdeKirjoitin : kKohdePortti;
   if (!ulos.avaa(avaalaite(laji, laite), laji, laitenimi)) return -1;
   if (tulostinmuunnos != 0) tulostinmuunnos = 1;
-  return kKirjoitin;
+  return kKohdeKirjoitin;
 }
 
 int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
@@ -304,6 +304,14 @@ int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
     int16_t tulos = avaatuloste(ulos, nimilajit[laji != 0](), toinensana(), tiedostopuskuri, oletus);
     if (tiedostopuskuri[0] != 0) return tulos;
   }
+}
+
+void kirjoitusvirhe(const char* nimi) {
+  static const Teksti kKirjoitusvirheT = {"kirjoittaminen ei onnistu tiedostoon", "Det lyckas inte att skriva filen"};
+  ruutu.write(kKirjoitusvirheT());
+  ruutu.put(' ');
+  ruutu.write(nimi);
+  ruutu.put('\n');
 }
 
 void reset_output_state() {

@@ -57,7 +57,7 @@ extern char tiedostopuskuri[66];       // name of the current destination
 extern int16_t odottavatrivit;         // pending line ends
 extern int16_t odottavatsarkaimet;     // pending tabs
 
-inline constexpr unsigned char kLoppumerkki = 255;  // ends a document
+inline constexpr unsigned char kDokumentinLoppu = 255;  // ends a document
 inline constexpr int kTyopuskuri = 2048;
 
 struct Pvm {
@@ -95,5 +95,8 @@ int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);
 int16_t avaakirjoitin(Tuloste& ulos);
 
 extern const Teksti avausvirhe;  // " ei aukea"
+
+// Reports on the main area that file `nimi` could not be written.
+void kirjoitusvirhe(const char* nimi);
 
 void reset_output_state();

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 
 const Teksti kyllaeinapit = {"KE\x1b"_c, "JN\x1b"_c};
 

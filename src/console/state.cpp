@@ -35,7 +35,7 @@ int arvo(int n) {
   return static_cast<int>((static_cast<int32_t>(n) * satunnainen()) / 32768);
 }
 
-void reset_console_state() {
+void reset_program_wide_state() {
   kieli = -1;
   tekstikieli = 0;
   moduli = -1;

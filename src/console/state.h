@@ -1,7 +1,10 @@
 // Program-wide state that every layer reads: the languages, the loaded module,
 // the command-line flags, the search places, the two screen areas and the
 // random generator. Written by start-up and the command line (app), by the
-// module load (moduli only), and by the exam flow (tenttitila, sarjavalmis).
+// module load (moduli), by the reference-file reading (kieli and tekstikieli,
+// for a file of the other language), by the paper series (tekstikieli), by
+// the output destination (tulostinmuunnos) and by the exam flow (tenttitila,
+// sarjavalmis).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +12,10 @@
 
 #include "platform/platform.h"
 
-// A user text in both languages, stored in code page 437 ("..."_c).
+// A user text in both languages, stored in code page 437 ("..."_c). Built
+// only from both texts, so a missing translation does not compile.
 struct Teksti {
+  constexpr Teksti(const char* suomeksi, const char* ruotsiksi) : fi(suomeksi), sv(ruotsiksi) {}
   const char* fi;
   const char* sv;
   const char* operator[](int language) const { return language == 1 ? sv : fi; }
@@ -40,5 +45,7 @@ void siemen(uint32_t seed);
 int satunnainen();
 int arvo(int n);  // a value below n: (n * value) / 32768
 
-// Back to the state the program starts with (tests).
+// The program-wide state alone; reset_console_state() resets the whole layer.
+void reset_program_wide_state();
+// Every piece of state of this layer (tests).
 void reset_console_state();

@@ -29,7 +29,7 @@ const Teksti ohjelma = {"Ohjelma", "Program"};
 const Teksti valvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_c};
 const Teksti tutkittavateksti = {"Tutkittavan nimi", "Examinandens namn"};
 const Teksti tulosteksti = {"Tulos", "Resultat"};
-constexpr const char* kVersio = "1.05";
+constexpr const char* kVersio = ZELVARIN_VERSION;
 
 // A line of a document put together in place, for the writes that happen
 // on every page and group.
@@ -69,15 +69,9 @@ void tulosrivi(Tuloste* f, const char* etuliite, const char* teksti, int oikein,
 
 bool samaryhma(const Kyse* a, const Kyse* b) { return a->osa == b->osa && a->ryhma == b->ryhma; }
 
-// The record that holds the answer of an entry.
-const Vaite* vastaaja(const Tenttirivi& e) {
-  if (on_alavaite(e)) return etsikirjain(kyse_of(e), e.kirjain);
-  return kyse_of(e);
-}
-
 bool vastattava(const Tenttirivi& e) {
   if (alavaitteet() && !on_alavaite(e)) return false;  // a stem has no answer
-  const Vaite* v = vastaaja(e);
+  const Vaite* v = vaite_of(e);
   return v != nullptr && (v->vastaus == '+' || v->vastaus == '-');
 }
 
@@ -115,7 +109,7 @@ int16_t ryhmankorkeus(int16_t i) {
   for (int16_t j = i; j < ntenttilista && samaryhma(kyse_of(tenttilista[j]), alku); ++j) {
     const Tenttirivi& e = tenttilista[j];
     if (on_alavaite(e)) {
-      const Vaite* v = vastaaja(e);
+      const Vaite* v = vaite_of(e);
       summa = static_cast<int16_t>(summa + (v != nullptr ? v->rivit : 0));
     } else if (alavaitteet()) {
       summa = static_cast<int16_t>(summa + 2 + kyse_of(e)->rivit);
@@ -198,7 +192,7 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
         kehys = 0;
         laatikko = '%';
       } else if (kaavain) {
-        const Vaite* v = vastaaja(e);
+        const Vaite* v = vaite_of(e);
         laatikko = v != nullptr ? v->vastaus : ' ';
       } else {
         laatikko = static_cast<char>(e.merkki);
@@ -255,7 +249,7 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
     for (int16_t i = js[n].alku; i < js[n].loppu; ++i) {
       if (!vastattava(tenttilista[i])) continue;
       vastattavat[n].push_back(i);
-      if (tenttilista[i].merkki == vastaaja(tenttilista[i])->vastaus) ++oikeinjaksossa[n];
+      if (tenttilista[i].merkki == vaite_of(tenttilista[i])->vastaus) ++oikeinjaksossa[n];
     }
     oikein += oikeinjaksossa[n];
     kaikki += static_cast<int>(vastattavat[n].size());
@@ -276,7 +270,7 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
         const Tenttirivi& e = tenttilista[vastattavat[n][static_cast<size_t>(m)]];
         char merkki = e.merkki == '?' ? ' ' : static_cast<char>(e.merkki);
         viiterivi(f, e);
-        tulostasuoraan(f, "%c%c  ", merkki, merkki == vastaaja(e)->vastaus ? '%' : 'V');
+        tulostasuoraan(f, "%c%c  ", merkki, merkki == vaite_of(e)->vastaus ? '%' : 'V');
       }
       tulostasuoraan(f, "\r\n");
     }

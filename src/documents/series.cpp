@@ -7,12 +7,13 @@
 #include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/output.h"
 #include "console/prompts.h"
 #include "documents/papers.h"
 #include "documents/print_layout.h"
-#include "exercise/end_files.h"
+#include "documents/answer_file.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ const Teksti kohteet[4] = {{"tiedostoon", "i fil"},
                            {"portille", "på porten"_c},
                            {"paperille", "på papper"_c},
                            {"näyttöruutuun"_c, "på bildskärmen"_c}};
-const Teksti kirjoitusvirhe = {"kirjoittaminen ei onnistu tiedostoon", "Det lyckas inte att skriva filen"};
 const Teksti vihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
 const Teksti kaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
                                "Vill Du ha schablon för de rätta svaren? J/N "_c};
@@ -114,18 +114,15 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   ruutu.write(raporttilajit[laji != 0]());
   ruutu.put(' ');
   ruutu.write(kohteet[kohde]());
-  if (kohde == kTiedosto || kohde == kPortti) {
+  if (kohde == kKohdeTiedosto || kohde == kKohdePortti) {
     ruutu.put(' ');
     ruutu.write(tiedostopuskuri);
   }
   ruutu.put('\n');
   platform::pause_ms(500);
   int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
-  if (kohde == kTiedosto && tuloste.epaonnistui()) {
-    ruutu.write(kirjoitusvirhe());
-    ruutu.put(' ');
-    ruutu.write(tiedostopuskuri);
-    ruutu.put('\n');
+  if (kohde == kKohdeTiedosto && tuloste.epaonnistui()) {
+    kirjoitusvirhe(tiedostopuskuri);
   }
   return tulos;
 }
@@ -161,6 +158,5 @@ int16_t koepaperit(int16_t kutsuja) {
 }
 
 void reset_documents_state() {
-  reset_output_state();
   sivupituus = 59;
 }

@@ -3,13 +3,14 @@
 #include "exercise/driver.h"
 
 #include "bank/modules.h"
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "documents/answer_file.h"
 #include "exercise/answering.h"
-#include "exercise/end_files.h"
+#include "exercise/exam_setup.h"
+#include "exercise/review.h"
 #include "exercise/scoring.h"
 
 namespace {

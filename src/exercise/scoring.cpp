@@ -6,7 +6,7 @@
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 #include "exercise/statement_screen.h"

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "bank/modules.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
 
@@ -23,18 +24,6 @@ void varit(int fg) {
 }
 
 }  // namespace
-
-bool on_runko(const Tenttirivi& e) { return alavaitteet() && e.kirjain < 'A'; }
-
-Vaite* vaite_of(const Tenttirivi& e) {
-  Kyse* k = kyse_of(e);
-  return on_alavaite(e) ? etsikirjain(k, e.kirjain) : k;
-}
-
-int vaiterivit(const Tenttirivi& e) {
-  Vaite* v = vaite_of(e);
-  return v != nullptr ? v->rivit : 0;
-}
 
 void vastausruutu(int16_t rivi, char merkki, int vari) {
   varit(vari);
@@ -156,8 +145,11 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
     rivi = static_cast<int16_t>(naytavaite(1, s, 0) + 1);
   }
   rivi = static_cast<int16_t>(naytavaite(rivi, indeksi, 1) + 1);
-  Vaite* v = vaite_of(tenttilista[indeksi]);
+  const Tenttirivi& e = tenttilista[indeksi];
+  Vaite* v = vaite_of(e);
+  // A sub-statement's own explanation, else its stem's, else the stock text.
   const char* selitys = v->seloste;
+  if ((selitys == nullptr || *selitys == 0) && on_alavaite(e)) selitys = kyse_of(e)->seloste;
   if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
   kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
   int16_t tulos;

@@ -16,12 +16,4 @@ int16_t naytavaite(int16_t rivi, int16_t indeksi, uint8_t oikea);
 void viiteikkuna(const Tenttirivi& e);
 int16_t naytavastaus(int16_t ohje, int16_t indeksi);
 
-// The node whose text and answer an entry shows: the sub-statement of a
-// sub-statement entry, else the bank entry; null when the chain lacks it.
-Vaite* vaite_of(const Tenttirivi& e);
-// A stem: the common beginning of a statement with sub-statements.
-bool on_runko(const Tenttirivi& e);
-// Lines of the text the entry shows.
-int vaiterivit(const Tenttirivi& e);
-
 void reset_exercise_state();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/guide.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/state.h"
 #include "support/harness.h"
 

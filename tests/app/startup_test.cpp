@@ -5,7 +5,7 @@
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "support/harness.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST_F(StartupTest, ModuleSelectionKeys) {
   } cases[] = {{"k", 0}, {"K", 0}, {"t 1", 1}, {"T 2", 2}, {"{Esc}", 27}, {"T 3 K", 0}, {"< > K", 0}};
   for (const auto& c : cases) {
     platform::install_headless(c.script);
-    reset_layout_state();
+    reset_help_bar_state();
     for (auto& m : saatavilla)
       for (auto& p : m)
         for (auto& l : p) l = 1;

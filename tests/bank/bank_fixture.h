@@ -21,7 +21,7 @@ namespace bank_test {
 inline std::string with_trailer(const std::string& bytes) {
   uint16_t sum = kTarkistusalku;
   for (unsigned char c : bytes) sum = static_cast<uint16_t>(sum + c);
-  return bytes + static_cast<char>(kLoppumerkki) + static_cast<char>(sum >> 8) +
+  return bytes + static_cast<char>(kDatanLoppu) + static_cast<char>(sum >> 8) +
          static_cast<char>(sum & 0xFF);
 }
 

@@ -157,6 +157,45 @@ TEST_F(ReaderTest, RejectedExplanationStoresNothing) {
   EXPECT_TRUE(shows("Seloste hylätty!"));
 }
 
+TEST_F(ReaderTest, ALetteredExplanationIsItsSubStatementsOwn) {
+  read_with_reports(1, 0, std::string(kK) +
+                              "01001 % Kanta\n"
+                              "01001A+ a\n01001A! Selitys A,\njatkuu.\n"
+                              "01001B- b\n"
+                              "01001C+ c\n01001C! Selitys C\n"
+                              "01001D- d\n01001 ! Rungon selitys\n"
+                              "01001A! Myöhemmin mutta A:n\n"
+                              "01001E! Ei kirjainta E\n"
+                              "hylätyn jatko\n"
+                              "01002 % Toinen\n"
+                              "01002A+ a\n01002B+ b\n01002C+ c\n01002D+ d\n01002D! D\n",
+                    0);
+  ASSERT_EQ(nkyseptr, 2);
+  Kyse* k = kyseptr[0];
+  // Counts and letters as without the explanations.
+  EXPECT_EQ(k->kirjain, 4);
+  EXPECT_EQ(kyseptr[1]->kirjain, 4);
+  EXPECT_EQ(ryhmakyset[0][0], 2);
+  EXPECT_EQ(ryhmalisat[0][0], 8);
+  EXPECT_EQ(utf8(etsikirjain(k, 'A')->seloste), "Myöhemmin mutta A:n");
+  EXPECT_EQ(etsikirjain(k, 'B')->seloste, nullptr);
+  EXPECT_EQ(utf8(etsikirjain(k, 'C')->seloste), "Selitys C");
+  EXPECT_EQ(etsikirjain(k, 'D')->seloste, nullptr);
+  EXPECT_EQ(utf8(k->seloste), "Rungon selitys");
+  EXPECT_EQ(utf8(etsikirjain(kyseptr[1], 'D')->seloste), "D");
+  EXPECT_EQ(kyseptr[1]->seloste, nullptr);
+  EXPECT_EQ(etsikirjain(k, 'A')->teksti, std::string("a"));
+  EXPECT_TRUE(shows("Seloste hylätty!"));
+}
+
+TEST_F(ReaderTest, ALetteredExplanationInModuleKIsRefused) {
+  read_with_reports(0, 0, std::string(kK) + "01001 + a\n01001A! ei kirjaimia\n01002 - b\n", 0);
+  ASSERT_EQ(nkyseptr, 2);
+  EXPECT_EQ(kyseptr[0]->seloste, nullptr);
+  EXPECT_EQ(kyseptr[0]->kirjain, 0);
+  EXPECT_TRUE(shows("Seloste hylätty!"));
+}
+
 TEST_F(ReaderTest, ASixteenthGroupIsRefusedAndKeptOut) {
   std::string body;
   for (int g = 1; g <= 17; ++g) {

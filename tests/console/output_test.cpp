@@ -50,14 +50,14 @@ TEST_F(OutputTest, LineEndsAndTabsWaitForSomethingPrintable) {
 TEST_F(OutputTest, EndMarkerEndsThePageClosesAndClearsTheCounters) {
   open_file("doc");
   tulosta(&tuloste, "teksti\n\t");
-  tulosta(&tuloste, "%c", kLoppumerkki);
+  tulosta(&tuloste, "%c", kDokumentinLoppu);
   EXPECT_FALSE(tuloste.auki());
   EXPECT_EQ(dir_.read("doc"), "teksti\r\n\t\r\n\f") << "pending tabs go before the end";
   EXPECT_EQ(odottavatrivit, 0);
   EXPECT_EQ(odottavatsarkaimet, 0);
 
   open_file("doc2");
-  tulosta(&tuloste, "ilman loppua%c", kLoppumerkki);
+  tulosta(&tuloste, "ilman loppua%c", kDokumentinLoppu);
   EXPECT_EQ(dir_.read("doc2"), "ilman loppua\r\n\f");
 }
 
@@ -84,15 +84,15 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
   EXPECT_STREQ(tiedostopuskuri, "DOC.TXT");
   EXPECT_EQ(tulostinmuunnos, 1);
-  tulosta(&tuloste, "ä%cö"_c, kLoppumerkki);
+  tulosta(&tuloste, "ä%cö"_c, kDokumentinLoppu);
   EXPECT_EQ(dir_.read("doc.txt"), "\xE4\r\n\f") << "a new file keeps the case typed";
   EXPECT_EQ(tulostinmuunnos, -1) << "idle again after the end marker";
 
   keys("T con {Enter}");
   ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 3);
   EXPECT_EQ(tulostinmuunnos, -1) << "the screen never translates";
-  tulosta(&tuloste, "Näyttö\n"_c);
-  tulosta(&tuloste, "%c", kLoppumerkki);
+  tulosta(&tuloste, "%s", "Näyttö\n"_c);
+  tulosta(&tuloste, "%c", kDokumentinLoppu);
   EXPECT_NE(screen().find("Näyttö"), std::string::npos);
 }
 
@@ -110,7 +110,7 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   EXPECT_EQ(tulostekohde(1, tuloste, 1, oletus), 2);
   EXPECT_NE(screen().find("Nimeä kaavaintekstin tiedosto: "), std::string::npos);
   EXPECT_STREQ(tiedostopuskuri, "prn");
-  tulosta(&tuloste, "ä§\f\tb%c"_c, kLoppumerkki);
+  tulosta(&tuloste, "ä§\f\tb%c"_c, kDokumentinLoppu);
   EXPECT_EQ(dir_.read("spool.out"), "ä§\f\tb\r\n\f") << "the spooler reads UTF-8";
 }
 
@@ -127,7 +127,7 @@ TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
   tulostinmuunnos = -1;
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
   EXPECT_EQ(tulostinmuunnos, 1);
-  tulosta(&tuloste, "Å§%c"_c, kLoppumerkki);
+  tulosta(&tuloste, "Å§%c"_c, kDokumentinLoppu);
   EXPECT_EQ(dir_.read("spool.out"), "Å§\r\n\f");
 }
 
@@ -136,7 +136,7 @@ TEST_F(OutputTest, MissingSpoolerCannotBeOpenedAndAFailedOneIsReportedAtClose) {
   EXPECT_EQ(avaakirjoitin(tuloste), -1);
   setenv("ZELVARIN_PRN", "false", 1);
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
-  tulosta(&tuloste, "x%c", kLoppumerkki);
+  tulosta(&tuloste, "x%c", kDokumentinLoppu);
   EXPECT_TRUE(tuloste.epaonnistui());
   EXPECT_NE(screen().find("prn ei aukea"), std::string::npos);
 }
@@ -145,7 +145,7 @@ TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
   // Only the user's own setting is a command; the text arrives on stdin.
   setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
-  tulosta(&tuloste, "$(touch PWNED) `touch PWNED2`%c", kLoppumerkki);
+  tulosta(&tuloste, "$(touch PWNED) `touch PWNED2`%c", kDokumentinLoppu);
   EXPECT_EQ(dir_.read("spool.out"), "$(touch PWNED) `touch PWNED2`\r\n\f");
   EXPECT_FALSE(dir_.exists("PWNED"));
   EXPECT_FALSE(dir_.exists("PWNED2"));
@@ -153,7 +153,7 @@ TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
 
 TEST_F(OutputTest, WriteFailuresAreRemembered) {
   ASSERT_TRUE(tuloste.avaa(platform::open_file_sink("/dev/full"), 0, "/dev/full"));
-  tulosta(&tuloste, "x%c", kLoppumerkki);
+  tulosta(&tuloste, "x%c", kDokumentinLoppu);
   EXPECT_TRUE(tuloste.epaonnistui());
 }
 

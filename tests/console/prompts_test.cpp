@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "support/harness.h"
 
 namespace {

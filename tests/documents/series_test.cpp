@@ -7,7 +7,7 @@
 #include "bank/lines.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "composition/series_menu.h"
+#include "app/series_menu.h"
 #include "documents/papers.h"
 #include "documents/series.h"
 #include "console/state.h"

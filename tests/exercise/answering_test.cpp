@@ -3,9 +3,9 @@
 
 #include "app/startup.h"
 #include "bank/modules.h"
-#include "composition/drawing.h"
+#include "composition/exam_draw.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/state.h"
 #include "exercise/statement_screen.h"
 #include "support/bank_builder.h"

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/state.h"
 #include "exercise/statement_screen.h"
 #include "platform/cp437.h"

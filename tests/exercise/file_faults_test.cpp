@@ -19,7 +19,7 @@
 
 #include "composition/exam_list.h"
 #include "console/state.h"
-#include "exercise/end_files.h"
+#include "documents/answer_file.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/startup.h"
 #include "bank/modules.h"
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
 #include "console/state.h"
+#include "exercise/exam_setup.h"
 #include "exercise/statement_screen.h"
 #include "platform/cp437.h"
 #include "support/bank_builder.h"

@@ -3,7 +3,7 @@
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/help_bar.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
@@ -107,6 +107,27 @@ TEST_F(StatementScreen, AnswerScreenDefaultExplanations) {
     EXPECT_EQ(beeps() - before, k[0] == 'x' ? 1 : 0);
   }
   EXPECT_EQ(muistirivi, 1);
+}
+
+TEST_F(StatementScreen, ASubStatementShowsItsOwnExplanationElseItsStemsElseTheStockText) {
+  build_t_bank(1, {t_group(3, 2, 4)});
+  Kyse* k = kyseptr[0];
+  etsikirjain(k, 'A')->seloste = kopioi("Oma selitys.", 4);
+  k->seloste = kopioi("Rungon selitys.", 4);
+  entry(0, ' ');
+  entry(0, 'A');
+  entry(0, 'B');
+  entry(1, ' ');
+  entry(1, 'B');
+  const std::pair<int16_t, const char*> cases[] = {
+      {1, "Oma selitys."}, {2, "Rungon selitys."}, {4, "Väite on väärä!"}};
+  for (const auto& [indeksi, teksti] : cases) {
+    ruutu.clrscr();
+    keys("{Enter}");
+    EXPECT_EQ(naytavastaus(1, indeksi), 13);
+    EXPECT_EQ(row(9), teksti) << indeksi << "\n" << screen();
+    EXPECT_EQ(attr(1, 9), 3);
+  }
 }
 
 TEST_F(StatementScreen, AnswerScreenOfASubShowsItsStemFirst) {

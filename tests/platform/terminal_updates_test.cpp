@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,8 +89,8 @@ class Terminal {
     long nr = -1;
     std::string arg0;
     if (!(f >> nr >> arg0)) return false;
-    if (nr == 7 || nr == 23 || nr == 270 || nr == 271) return true;
-    if (nr != 0) return false;
+    if (nr == SYS_poll || nr == SYS_select || nr == SYS_pselect6 || nr == SYS_ppoll) return true;
+    if (nr != SYS_read) return false;
     char link[256];
     std::string fd = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(std::stol(arg0, nullptr, 16));
     ssize_t n = readlink(fd.c_str(), link, sizeof link - 1);

@@ -95,6 +95,58 @@ std::string ProgramTest::screen() {
 
 uint8_t ProgramTest::attr(int x, int y) { return platform::cell(x, y).attr; }
 
+namespace {
+
+std::vector<std::string> rivit(const std::string& block) {
+  std::vector<std::string> out;
+  size_t start = block.front() == '\n' ? 1 : 0;  // a raw literal may open on its own line
+  for (size_t end; (end = block.find('\n', start)) != std::string::npos; start = end + 1)
+    out.push_back(block.substr(start, end - start));
+  if (start < block.size()) out.push_back(block.substr(start));
+  return out;
+}
+
+std::string ilman_loppuvaleja(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+::testing::AssertionResult ProgramTest::screen_is(const std::string& golden) {
+  const auto odotetut = rivit(golden);
+  std::string erot;
+  for (int y = 1; y <= platform::kRows; ++y) {
+    std::string odotettu = y <= static_cast<int>(odotetut.size()) ? ilman_loppuvaleja(odotetut[y - 1]) : "";
+    if (row(y) != odotettu)
+      erot += "row " + std::to_string(y) + ": expected \"" + odotettu + "\"\n        was \"" + row(y) + "\"\n";
+  }
+  if (odotetut.size() > static_cast<size_t>(platform::kRows)) erot += "the block has more than 25 rows\n";
+  if (erot.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << erot << "the screen:\n" << screen();
+}
+
+::testing::AssertionResult ProgramTest::colours_are(const std::string& golden,
+                                                    const std::map<char, uint8_t>& legend) {
+  const auto odotetut = rivit(golden);
+  std::string erot;
+  for (size_t y = 1; y <= odotetut.size() && y <= static_cast<size_t>(platform::kRows); ++y) {
+    const std::string& r = odotetut[y - 1];
+    for (size_t x = 1; x <= r.size() && x <= static_cast<size_t>(platform::kColumns); ++x) {
+      char c = r[x - 1];
+      if (c == ' ') continue;
+      auto a = legend.find(c);
+      if (a == legend.end()) return ::testing::AssertionFailure() << "'" << c << "' is not in the legend";
+      uint8_t oli = attr(static_cast<int>(x), static_cast<int>(y));
+      if (oli != a->second)
+        erot += "(" + std::to_string(x) + ", " + std::to_string(y) + ") '" + c + "': expected " +
+                std::to_string(a->second) + ", was " + std::to_string(oli) + "\n";
+    }
+  }
+  if (erot.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << erot;
+}
+
 void ProgramTest::data_file(const std::string& name, const std::string& utf8) {
   seal(program_dir_ + "/" + name, utf8);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ class ProgramTest : public ::testing::Test {
   // The whole screen, one row per line, trailing blanks removed.
   static std::string screen();
   static uint8_t attr(int x, int y);
+  // The whole screen against a literal block: its lines are rows 1, 2, ...
+  // (trailing blanks do not count; rows past the block must be empty).
+  static ::testing::AssertionResult screen_is(const std::string& golden);
+  // The attributes against a block of one character per cell: a blank is
+  // not compared, any other character stands for its attribute in legend.
+  static ::testing::AssertionResult colours_are(const std::string& golden,
+                                                const std::map<char, uint8_t>& legend);
   // The headless back end installed now (tests may install a fresh one).
   static platform::HeadlessBackend& backend();
   static int beeps() { return backend().beeps; }

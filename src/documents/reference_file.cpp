@@ -1,6 +1,8 @@
-// Reading an exam list back from a reference file: the bank check on the
-// first part line (switching the bank once), part lines and statement lines.
-#include "composition/reference.h"
+// The reference file of an exam: written at the end of an exam series (its
+// identification line, part lines and statement lines) and read back into
+// the exam list, with the bank check on the first part line (switching the
+// bank once).
+#include "documents/reference_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +13,11 @@
 #include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
+#include "console/output.h"
 #include "console/prompts.h"
+#include "documents/papers.h"
 
 namespace {
 
@@ -30,6 +35,12 @@ const Teksti eripankki = {"Väittämät ovat eri tietopankista, en voi käyttä�
                           "Påståelserna är från annan databank, kan ej utnyttjas"_c};
 const Teksti vaitetta = {"Väittämää"_c, "Påståelsen"_c};
 const Teksti eipankissa = {"ei löydy tietopankista"_c, "finns inte i datafilen"};
+const Teksti viitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
+                             "Skall påståelsernas referanser lagras? J/N "_c};
+const Teksti tutkijavihje = {
+    "Pätevyystutkija: Valitse E, jos et ole saanut poikkeusohjetta ZOR:lta."_c,
+    "Kompetenstentator: Välj N, om du inte har fått undantagsinstruktion av ZOR."_c};
+const Teksti viitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
 const Teksti ylenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finns i övermängd!"_c};
 
 // Room for a data-file name, a space and a whole version line.
@@ -255,4 +266,34 @@ int16_t viitteenluku(int16_t& virallinen) {
       piip();
     }
   }
+}
+
+void tallennaviitteet(int16_t kutsuja) {
+  if (kutsuja == 2) {
+    sarjavalmis = 1;
+    return;
+  }
+  ruutu.clrscr();
+  const int y = ruutu.wherey();
+  if (kutsuja == 1) {
+    ruutu.gotoxy(1, y + 1);
+    asetavari(12, 0);
+    ruutu.write(tutkijavihje());
+  }
+  asetavari(7, 0);
+  ruutu.gotoxy(1, y);
+  int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
+  ruutu.gotoxy(1, y + 1);
+  ruutu.clreol();
+  sarjavalmis = 1;
+  if (vastaus != 0) return;
+  char nimi[kNimipituus + 1];
+  char oletus[2] = "";
+  Tuloste f;
+  if (avaatuloste(f, viitenimi(), "", nimi, oletus) < 0) return;
+  tulosotsikko(&f, "", tutkintopaikka, valvoja, tutkittava);
+  vastausluettelo("", &f);
+  tulostasuoraan(&f, "\r\x0c");
+  if (!f.sulje()) kirjoitusvirhe(nimi);
+  if (tulostinmuunnos > 0) tulostinmuunnos = -1;
 }

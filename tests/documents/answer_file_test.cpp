@@ -13,7 +13,7 @@
 #include "composition/exam_list.h"
 #include "console/output.h"
 #include "documents/series.h"
-#include "exercise/end_files.h"
+#include "documents/answer_file.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
 
@@ -41,7 +41,7 @@ class HookBackend : public platform::HeadlessBackend {
   }
 };
 
-class EndFilesTest : public ProgramTest {
+class AnswerFileTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -68,7 +68,7 @@ class EndFilesTest : public ProgramTest {
   }
 };
 
-TEST_F(EndFilesTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
+TEST_F(AnswerFileTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   t1_exam("+-+-?+--++++");
   keys("{Enter}");
   tallennatentti(0, 1);
@@ -78,7 +78,7 @@ TEST_F(EndFilesTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   EXPECT_NE(got.find("\r\f      Radioamat"), std::string::npos) << "the paper follows after CR FF";
 }
 
-TEST_F(EndFilesTest, KResultGridListsEveryStatementColumnByColumn) {
+TEST_F(AnswerFileTest, KResultGridListsEveryStatementColumnByColumn) {
   build_k_bank({k_group(0, 1, 9), k_group(2, 3, 1)});
   ntenttilista = 0;
   const char* marks = "+-?-+++++";  // answers alternate from '+'
@@ -99,7 +99,7 @@ TEST_F(EndFilesTest, KResultGridListsEveryStatementColumnByColumn) {
       << got.substr(0, 400);
 }
 
-TEST_F(EndFilesTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
+TEST_F(AnswerFileTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
   struct Case {
     platform::Date date;
     std::vector<std::string> present;
@@ -124,7 +124,7 @@ TEST_F(EndFilesTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
   }
 }
 
-TEST_F(EndFilesTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll) {
+TEST_F(AnswerFileTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll) {
   t1_exam("+-+-?+--++++");
   const std::string before = marks();
   auto hooked = std::make_unique<HookBackend>();
@@ -165,7 +165,7 @@ TEST_F(EndFilesTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll) {
   EXPECT_EQ(got, fixture("t1_answers.txt", got)) << "the complete file";
 }
 
-TEST_F(EndFilesTest, DefaultNamesCarryTheIdentificationDateAndSequence) {
+TEST_F(AnswerFileTest, DefaultNamesCarryTheIdentificationDateAndSequence) {
   struct Case {
     const char* viite;
     std::vector<std::string> present;
@@ -196,7 +196,7 @@ TEST_F(EndFilesTest, DefaultNamesCarryTheIdentificationDateAndSequence) {
   EXPECT_STREQ(nimi, "A0070001.011");
 }
 
-TEST_F(EndFilesTest, WhenTheDayIsFullTheLastSequenceIsOffered) {
+TEST_F(AnswerFileTest, WhenTheDayIsFullTheLastSequenceIsOffered) {
   std::strcpy(tutkintoviite, "007");
   for (char c : std::string("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) dir_.write(std::string("B0072612.22") + c, "x");
   char nimi[13] = "C";

@@ -1,16 +1,9 @@
-// Colours with the monochrome rule, centred lines and the key help bar with
-// its history of five.
+// The key help bar with its history of five.
 #pragma once
 
 #include <cstdint>
 
 #include "console/state.h"
-
-// Attribute of a foreground/background pair; in monochrome it sets normal or
-// high intensity on the current area itself and returns -1.
-int16_t vari(int fg, int bg);
-void asetavari(int fg, int bg);
-void keskita(platform::Area& area, int width, const char* text);
 
 // Shows key help bar `code` and pushes it; a negative code pops and shows
 // the bar below (the empty bar when none is left).
@@ -24,4 +17,4 @@ inline constexpr int kNappainrivit = 24;
 extern const Teksti nappainrivit[kNappainrivit];
 extern const Teksti sarkainrivit[3];
 
-void reset_layout_state();
+void reset_help_bar_state();

@@ -1,7 +1,9 @@
-// Colours, centring and the key help bar of every screen.
-#include "console/layout.h"
+// The key help bar of every screen: its texts, its stack of five, drawing it.
+#include "console/help_bar.h"
 
 #include <cstring>
+
+#include "console/colours.h"
 
 int16_t ohjepino[5];
 int16_t ohjesyvyys = 0;
@@ -58,28 +60,6 @@ const Teksti sarkainrivit[3] = {
     {"Shift-TAB  Edellinen"_c, "Shift-TAB  Föregående"_c},
 };
 
-int16_t vari(int fg, int bg) {
-  if (mustavalko) {
-    uint8_t normal = platform::normal_attr();
-    platform::current_area()->textattr((fg & 8) ? (normal | 8) : normal);
-    return -1;
-  }
-  return static_cast<int16_t>((bg & 7) * 16 + (fg & 15));
-}
-
-void asetavari(int fg, int bg) {
-  int16_t a = vari(fg, bg);
-  if (a != -1) platform::current_area()->textattr(static_cast<uint8_t>(a));
-}
-
-void keskita(platform::Area& area, int width, const char* text) {
-  int len = static_cast<int>(std::strlen(text));
-  int x = len > width ? 1 : (width - len) / 2 + 1;
-  area.gotoxy(x, area.wherey());
-  area.write(text);
-  platform::flush();
-}
-
 namespace {
 
 // TAB line of a key line, or -1 for none.
@@ -128,7 +108,7 @@ void nappainohje(int16_t code) {
   else was->activate();
 }
 
-void reset_layout_state() {
+void reset_help_bar_state() {
   ohjesyvyys = 0;
   sarkainrivi = 0;
   std::memset(ohjepino, 0, sizeof ohjepino);

@@ -1,6 +1,6 @@
 // Composition of the exam list by drawing, its pagination and the helpers of
 // random choice.
-#include "composition/drawing.h"
+#include "composition/exam_draw.h"
 
 #include <algorithm>
 #include <set>
@@ -8,10 +8,11 @@
 #include "app/startup.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "composition/parts.h"
+#include "composition/part_choice.h"
+#include "composition/random_pick.h"
 #include "console/state.h"
 #include "exercise/answering.h"
-#include "exercise/random_helpers.h"
+#include "exercise/exam_setup.h"
 #include "exercise/statement_screen.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"

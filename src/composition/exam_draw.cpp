@@ -1,37 +1,22 @@
-// Composing the exam list by random drawing, the hand-over to a reference
-// file, the pagination, the examination details and the review of the
-// statements not answered right.
-#include "composition/drawing.h"
+// Composing the exam list by random drawing for a questioning mode, and
+// cutting it into screen pages.
+#include "composition/exam_draw.h"
 
 #include <cstring>
 #include <new>
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "composition/parts.h"
-#include "composition/reference.h"
-#include "console/layout.h"
+#include "composition/part_choice.h"
+#include "composition/random_pick.h"
 #include "console/prompts.h"
 #include "console/state.h"
-#include "exercise/random_helpers.h"
-#include "exercise/statement_screen.h"
 
 namespace {
 
-const Teksti kArvonT{"Arvon tentin!"_c, "Examinationen lottas!"_c};
 const Teksti kEiLoydyT{"En löydä haluttuja väittämiä!"_c, "Jag saknar önskade påståenden!"_c};
-const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
-const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
-const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
-const Teksti kNaytankoT{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
-                        "Skall jag visa påståendena, som Du svarade fel? J/N "_c};
 
 constexpr int kSivunRivit = 21;
-
-void varit(int fg) {
-  ruutu.activate();
-  asetavari(fg, 0);
-}
 
 // Rows an entry takes on the screen: its text's lines and the box's middle
 // row before them, never fewer than the box's three.
@@ -41,38 +26,6 @@ int korkeus(int16_t i) {
 }
 
 }  // namespace
-
-int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
-  kyselytapa = tapa;
-  virallinen = 0;
-  int16_t r = -1;
-  if (tapa == 2 || tapa == 4) {
-    tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
-    if (tapa == 4) {
-      int16_t luku = viitteenluku(virallinen);
-      if (luku == kEsc) return kEsc;
-      if (luku == 0) {
-        r = 0;
-      } else {
-        virallinen = 0;
-        varit(13);
-        ruutu.write(kArvonT());
-        ruutu.write("\r\n");
-        varit(7);
-        odotaenter();
-      }
-    } else {
-      if (!arvonta(kutsuja, 2)) return kEsc;
-      r = 0;
-    }
-  }
-  if (r < 0) {
-    ntenttilista = 0;
-    arvonta(kutsuja, tapa == 4 ? 2 : tapa);
-  }
-  sivuja = sivutus();
-  return 0;
-}
 
 bool arvonta(int16_t kutsuja, int16_t tapa) {
   if (osia[moduli] > 1) {
@@ -91,8 +44,8 @@ bool arvonta(int16_t kutsuja, int16_t tapa) {
     int i = 0;
     while (i < nkyseptr && kyseptr[i]->osa != p) ++i;
     for (int g = 0; g < nryhmat[p] && i < nkyseptr; ++g) {
-      int saatavilla = ryhmakyset[p][g] + (alat ? ryhmalisat[p][g] : 0);
-      int k = maarat[p][g] < saatavilla ? maarat[p][g] : saatavilla;
+      int ryhmassa = ryhmakyset[p][g] + (alat ? ryhmalisat[p][g] : 0);
+      int k = maarat[p][g] < ryhmassa ? maarat[p][g] : ryhmassa;
       tenttimaarat[p][g] = static_cast<int16_t>(k);
       if (k > 0 && ryhmakyset[p][g] > 0) {
         int16_t* siirrot = new (std::nothrow) int16_t[k > ryhmakyset[p][g] ? k : ryhmakyset[p][g]];
@@ -158,45 +111,3 @@ bool mahtuusivulle(int16_t raja, int16_t kaytetty, int16_t i) {
   return raja < summa;
 }
 
-int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
-  int x = ruutu.wherex(), y = ruutu.wherey();
-  for (;;) {
-    ruutu.gotoxy(x, y);
-    ruutu.write(kehote);
-    ruutu.write(": ");
-    ruutu.clreol();
-    char puskuri[kTekstipituus + 3];
-    puskuri[0] = static_cast<char>(pituus);
-    char* teksti = luerivi(puskuri);
-    if (on_esc(teksti)) return kEsc;
-    std::strncpy(kentta, teksti, static_cast<size_t>(pituus));
-    kentta[pituus] = 0;
-    if (kyllaei("\r\nok? K/E") == 0) return 0;
-  }
-}
-
-int16_t tutkintotiedot() {
-  char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
-  const Teksti* kehotteet[3] = {&kPaikkaT, &kValvojaT, &kTutkittavaT};
-  for (int i = 0; i < 3; ++i) {
-    if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == kEsc) {
-      for (char* k : kentat) k[0] = 0;
-      return kEsc;
-    }
-  }
-  return 1;
-}
-
-void vaarinvastatut() {
-  nappainohje(0);
-  if (valitse(kNaytankoT(), kyllaeinapit()) != 0) return;
-  ruutu.gotoxy(1, 1);
-  for (int16_t i = 0; i < ntenttilista; ++i) {
-    const Tenttirivi& e = tenttilista[i];
-    if (on_runko(e)) continue;
-    // A plain statement is judged by its entry even when nodes hang on it.
-    Vaite* v = vaite_of(e);
-    if (v != nullptr && static_cast<char>(e.merkki) == v->vastaus) continue;
-    if (naytavastaus(3, i) == kEsc) return;
-  }
-}

@@ -1,5 +1,5 @@
 // The part dialogue and the per-group counts of the questioning modes.
-#include "composition/parts.h"
+#include "composition/part_choice.h"
 
 #include "app/startup.h"
 
@@ -29,9 +29,9 @@ void valitse(std::initializer_list<int> osat) {
 
 }  // namespace
 
-class Parts : public ProgramTest {};
+class PartChoice : public ProgramTest {};
 
-TEST_F(Parts, DialogueAnswers) {
+TEST_F(PartChoice, DialogueAnswers) {
   struct Case {
     const char* keys;
     std::vector<int> osat;
@@ -57,7 +57,7 @@ TEST_F(Parts, DialogueAnswers) {
   }
 }
 
-TEST_F(Parts, DialogueScreenAndExaminerHint) {
+TEST_F(PartChoice, DialogueScreenAndExaminerHint) {
   build_k_bank(k_exam_groups());
   keys("{Enter}");
   osavalinta(0);
@@ -78,7 +78,7 @@ TEST_F(Parts, DialogueScreenAndExaminerHint) {
   EXPECT_EQ(valitutosat[2], 2);
 }
 
-TEST_F(Parts, ExamCountsFollowTheTable) {
+TEST_F(PartChoice, ExamCountsFollowTheTable) {
   build_k_bank(k_exam_groups());
   Maarat m{};
   valitse({1});
@@ -96,7 +96,7 @@ TEST_F(Parts, ExamCountsFollowTheTable) {
   EXPECT_EQ(summa(m), 15);
 }
 
-TEST_F(Parts, EveryStatementOfTheChosenParts) {
+TEST_F(PartChoice, EveryStatementOfTheChosenParts) {
   build_k_bank({k_group(0, 1, 4), k_group(0, 2, 6), k_group(2, 31, 3)});
   for (int16_t tapa : {0, 3}) {
     Maarat m;
@@ -115,7 +115,7 @@ TEST_F(Parts, EveryStatementOfTheChosenParts) {
   }
 }
 
-TEST_F(Parts, BrowsingAllocatesInProportionWithinBounds) {
+TEST_F(PartChoice, BrowsingAllocatesInProportionWithinBounds) {
   build_k_bank(k_exam_groups(4));
   for (uint32_t seed : {1u, 77u, 4242u}) {
     siemen(seed);
@@ -136,7 +136,7 @@ TEST_F(Parts, BrowsingAllocatesInProportionWithinBounds) {
   EXPECT_EQ(summa(m, 2), 50);
 }
 
-TEST_F(Parts, BrowsingFewerThanAskedTakesEverything) {
+TEST_F(PartChoice, BrowsingFewerThanAskedTakesEverything) {
   build_k_bank({k_group(0, 1, 3), k_group(1, 21, 0), k_group(1, 22, 5)});
   valitse({0, 1, 2});
   Maarat m{};

@@ -1,17 +1,17 @@
 // The exam-series menu: how the statements of a paper exam are obtained
 // (drawn, read from a reference file or chosen by the examiner), the exam
 // identification, and the hand-over to the exam series on paper.
-#include "composition/series_menu.h"
+#include "app/series_menu.h"
 
 #include <cstring>
 
-#include "composition/drawing.h"
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "documents/print_layout.h"
 #include "documents/series.h"
 #include "exercise/driver.h"
+#include "exercise/exam_setup.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Drawing distinct indices and appending a stem with its sub-statements.
-#include "exercise/random_helpers.h"
+#include "composition/random_pick.h"
 
 #include <new>
 

@@ -1,10 +1,10 @@
 // Part dialogue, exam table and the per-group counts of each questioning mode.
-#include "composition/parts.h"
+#include "composition/part_choice.h"
 
 #include <cstdio>
 
 #include "composition/exam_list.h"
-#include "console/layout.h"
+#include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
 

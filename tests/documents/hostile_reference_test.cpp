@@ -12,7 +12,7 @@
 
 #include "bank/modules.h"
 #include "composition/exam_list.h"
-#include "composition/reference.h"
+#include "documents/reference_file.h"
 #include "support/harness.h"
 
 namespace {

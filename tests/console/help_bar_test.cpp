@@ -1,5 +1,6 @@
 // Key help bar, colours and centring.
-#include "console/layout.h"
+#include "console/colours.h"
+#include "console/help_bar.h"
 
 #include "support/harness.h"
 
@@ -7,29 +8,31 @@ namespace {
 
 using testing_support::ProgramTest;
 
-class LayoutTest : public ProgramTest {};
+class HelpBarTest : public ProgramTest {};
 
-TEST_F(LayoutTest, HistoryKeepsTheFiveLatestAndPopsBackToEmpty) {
+TEST_F(HelpBarTest, HistoryKeepsTheFiveLatestAndPopsBackToEmpty) {
   for (int c = 1; c <= 6; ++c) nappainohje(static_cast<int16_t>(c));
   ASSERT_EQ(ohjesyvyys, 5);
   EXPECT_EQ(ohjepino[0], 2);
   EXPECT_EQ(ohjepino[4], 6);
   // Pops show 5, 4, 3, 2 and then the empty bar, however often.
-  int shown[] = {5, 4, 3, 2, 0, 0};
-  for (int want : shown) {
+  const char* shown[] = {
+      "Enter  Seuraava │ PgDn  Seur. sivu │ PgUp  Edell. sivu │ Esc  Keskeytä",
+      "Enter  Seuraava │ PgDn  Seuraava sivu │ Esc  Keskeytä",
+      "Enter  Seuraava │ Esc  Keskeytä",
+      "Esc  Keskeytä",
+      "",
+      "",
+  };
+  for (const char* want : shown) {
     nappainohje(-1);
     std::string bar = row(25);
-    if (want == 0) {
-      EXPECT_EQ(bar, "");
-    } else {
-      std::string text = platform::cp437_to_utf8(nappainrivit[want][0]);
-      EXPECT_EQ(bar.substr(bar.find_first_not_of(' ')), text) << want;
-    }
+    EXPECT_EQ(bar.empty() ? bar : bar.substr(bar.find_first_not_of(' ')), want);
   }
   EXPECT_EQ(ohjesyvyys, 0);
 }
 
-TEST_F(LayoutTest, TabLineDependsOnTheModifier) {
+TEST_F(HelpBarTest, TabLineDependsOnTheModifier) {
   nappainohje(4);
   EXPECT_EQ(sarkainrivi, 1);
   EXPECT_NE(row(24).find("TAB  Seuraava │ Shift-TAB  Edellinen"), std::string::npos);
@@ -41,7 +44,7 @@ TEST_F(LayoutTest, TabLineDependsOnTheModifier) {
   EXPECT_EQ(attr(1, 25), 0x6F);
 }
 
-TEST_F(LayoutTest, CentringStartColumns) {
+TEST_F(HelpBarTest, CentringStartColumns) {
   struct Case {
     int len, column;
   } cases[] = {{80, 1}, {79, 1}, {78, 2}, {10, 36}};
@@ -53,7 +56,7 @@ TEST_F(LayoutTest, CentringStartColumns) {
   }
 }
 
-TEST_F(LayoutTest, MonochromeSetsOnlyIntensity) {
+TEST_F(HelpBarTest, MonochromeSetsOnlyIntensity) {
   mustavalko = 1;
   ruutu.activate();
   EXPECT_EQ(vari(15, 6), -1);
@@ -62,7 +65,7 @@ TEST_F(LayoutTest, MonochromeSetsOnlyIntensity) {
   EXPECT_EQ(ruutu.attr(), 0x07);
 }
 
-TEST_F(LayoutTest, BarLeavesTheMainAreaAsItWas) {
+TEST_F(HelpBarTest, BarLeavesTheMainAreaAsItWas) {
   ruutu.window(5, 3, 60, 20);
   ruutu.textattr(0x0B);
   ruutu.gotoxy(7, 4);

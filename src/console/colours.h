@@ -1,0 +1,12 @@
+// Colours with the monochrome rule, and centred lines.
+#pragma once
+
+#include <cstdint>
+
+#include "console/state.h"
+
+// Attribute of a foreground/background pair; in monochrome it sets normal or
+// high intensity on the current area itself and returns -1.
+int16_t vari(int fg, int bg);
+void asetavari(int fg, int bg);
+void keskita(platform::Area& area, int width, const char* text);

@@ -1,0 +1,8 @@
+// The files of an exercise's end: the answer file of an official exam, or
+// the offer of the reference file of a paper series.
+#pragma once
+
+#include <cstdint>
+
+// vastaukset 1: the answer file; 0: the reference file of a series.
+void tallennatentti(int16_t kutsuja, uint8_t vastaukset);

@@ -1,0 +1,13 @@
+// The reference file of an exam: written at a series' end, read back into
+// the exam list. One format, both ways.
+#pragma once
+
+#include <cstdint>
+
+// 0 read and accepted, 27 Esc, -1 the file cannot be used (virallinen is
+// then 0); virallinen becomes 1 when the user declares an official exam.
+int16_t viitteenluku(int16_t& virallinen);
+
+// Offers to save the list in force as a reference file (not when the list
+// came from one, kutsuja 2).
+void tallennaviitteet(int16_t kutsuja);

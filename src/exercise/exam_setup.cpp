@@ -1,0 +1,87 @@
+// Preparing an exercise: the exam list for its mode, with the hand-over to a
+// reference file, and the examination details.
+#include "exercise/exam_setup.h"
+
+#include <cstring>
+
+#include "composition/exam_draw.h"
+#include "composition/exam_list.h"
+#include "console/colours.h"
+#include "console/prompts.h"
+#include "console/state.h"
+#include "documents/reference_file.h"
+
+namespace {
+
+const Teksti kArvonT{"Arvon tentin!"_c, "Examinationen lottas!"_c};
+const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
+const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
+const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
+
+void varit(int fg) {
+  ruutu.activate();
+  asetavari(fg, 0);
+}
+
+}  // namespace
+
+int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
+  kyselytapa = tapa;
+  virallinen = 0;
+  int16_t r = -1;
+  if (tapa == 2 || tapa == 4) {
+    tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
+    if (tapa == 4) {
+      int16_t luku = viitteenluku(virallinen);
+      if (luku == kEsc) return kEsc;
+      if (luku == 0) {
+        r = 0;
+      } else {
+        virallinen = 0;
+        varit(13);
+        ruutu.write(kArvonT());
+        ruutu.write("\r\n");
+        varit(7);
+        odotaenter();
+      }
+    } else {
+      if (!arvonta(kutsuja, 2)) return kEsc;
+      r = 0;
+    }
+  }
+  if (r < 0) {
+    ntenttilista = 0;
+    arvonta(kutsuja, tapa == 4 ? 2 : tapa);
+  }
+  sivuja = sivutus();
+  return 0;
+}
+
+int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
+  int x = ruutu.wherex(), y = ruutu.wherey();
+  for (;;) {
+    ruutu.gotoxy(x, y);
+    ruutu.write(kehote);
+    ruutu.write(": ");
+    ruutu.clreol();
+    char puskuri[kTekstipituus + 3];
+    puskuri[0] = static_cast<char>(pituus);
+    char* teksti = luerivi(puskuri);
+    if (on_esc(teksti)) return kEsc;
+    std::strncpy(kentta, teksti, static_cast<size_t>(pituus));
+    kentta[pituus] = 0;
+    if (kyllaei("\r\nok? K/E") == 0) return 0;
+  }
+}
+
+int16_t tutkintotiedot() {
+  char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
+  const Teksti* kehotteet[3] = {&kPaikkaT, &kValvojaT, &kTutkittavaT};
+  for (int i = 0; i < 3; ++i) {
+    if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == kEsc) {
+      for (char* k : kentat) k[0] = 0;
+      return kEsc;
+    }
+  }
+  return 1;
+}

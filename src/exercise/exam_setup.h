@@ -1,0 +1,10 @@
+// Preparing an exercise: its exam list for the questioning mode (drawn,
+// read from a reference file, or every statement), paginated, and the
+// examination details of an official exam.
+#pragma once
+
+#include <cstdint>
+
+int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja);
+int16_t tutkintotiedot();
+int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote);

@@ -1,0 +1,29 @@
+// The review of the statements not answered right, each on its answer screen.
+#include "exercise/review.h"
+
+#include "composition/exam_list.h"
+#include "console/help_bar.h"
+#include "console/prompts.h"
+#include "console/state.h"
+#include "exercise/statement_screen.h"
+
+namespace {
+
+const Teksti kNaytankoT{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
+                        "Skall jag visa påståendena, som Du svarade fel? J/N "_c};
+
+}  // namespace
+
+void vaarinvastatut() {
+  nappainohje(0);
+  if (valitse(kNaytankoT(), kyllaeinapit()) != 0) return;
+  ruutu.gotoxy(1, 1);
+  for (int16_t i = 0; i < ntenttilista; ++i) {
+    const Tenttirivi& e = tenttilista[i];
+    if (on_runko(e)) continue;
+    // A plain statement is judged by its entry even when nodes hang on it.
+    Vaite* v = vaite_of(e);
+    if (v != nullptr && static_cast<char>(e.merkki) == v->vastaus) continue;
+    if (naytavastaus(3, i) == kEsc) return;
+  }
+}
