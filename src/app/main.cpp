@@ -1,8 +1,13 @@
-// The executable: the terminal back end, then the program.
+// The executable: the commands that need no terminal, else the terminal back
+// end and the program.
+#include <cstdio>
+
+#include "app/progress.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+  if (int tila = historiakomento(argc, argv, stdout, stderr); tila >= 0) return tila;
   auto terminal = platform::make_terminal_backend(false);
   if (!terminal) return 1;
   platform::use_backend(std::move(terminal));

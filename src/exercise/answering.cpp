@@ -10,6 +10,7 @@
 #include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "exercise/history.h"
 #include "exercise/statement_screen.h"
 
 namespace {
@@ -152,10 +153,12 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         if (kyselytapa == 3) {
           piip();
         } else if (tenttitila == 1 || vastaus == vaite_of(e)->vastaus) {
+          historia_vastaus(e, vastaus, vastaus == vaite_of(e)->vastaus);
           e.merkki = static_cast<uint8_t>(vastaus);
           kirjoita_merkki(vastaus);
           eteenpain();
         } else {
+          historia_vastaus(e, vastaus, false);
           piip();
           naytavastaus(1, i);
           e.merkki = '!';

@@ -10,6 +10,7 @@
 #include "documents/answer_file.h"
 #include "exercise/answering.h"
 #include "exercise/exam_setup.h"
+#include "exercise/history.h"
 #include "exercise/review.h"
 #include "exercise/scoring.h"
 
@@ -75,12 +76,14 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
       ohjepohja = kOhjeHarjoitus;
   }
   nollaamerkit();
+  historia_alkaa(kutsuja, tapa, virallinen);
   int16_t sivu = 1, paikka = 0, k;
   do {
     int16_t ohje = static_cast<int16_t>(
         ohjepohja + (sivu == 1 ? (sivuja == 1 ? kOhjeAinoaSivu : kOhjeEnsimmainenSivu)
                                : sivu < sivuja ? kOhjeValisivu : kOhjeViimeinenSivu));
     k = naytasivu(sivu, paikka, ohje);
+    historia_kirjaa();
     switch (k & ~kLopusta) {
       case scan::kHome:
         sivu = 1;

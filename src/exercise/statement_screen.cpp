@@ -177,4 +177,3 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
   return tulos;
 }
 
-void reset_exercise_state() { muistirivi = 0; }

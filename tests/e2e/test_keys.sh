@@ -39,9 +39,10 @@ page() { e2e_screen | head -23; }
 one_term() {
   E2E_TERM=$1
   E2E_SOCKET_BASE="$E2E_SOCKET_BASE-$1"
-  local dir="$E2E_DIR/$1"
+  E2E_DIR="$E2E_DIR/$1"  # its own directory and history
+  local dir="$E2E_DIR/run"
   mkdir -p "$dir"
-  BELLS="$dir.bells"
+  BELLS="$E2E_DIR/bells"
   : > "$BELLS"
   e2e_start "$dir" "$ZELVARIN" SU
   trap 'e2e_tmux kill-server 2>/dev/null' EXIT

@@ -70,6 +70,9 @@ void ProgramTest::SetUp() {
   hakupaikka[1] = dir_.path();
   samahakupaikka = 0;
   kieli = tekstikieli = 0;
+  // A candidate's history goes to the test's own directory, never to $HOME.
+  ::setenv("XDG_STATE_HOME", (dir_.path() + "/state").c_str(), 1);
+  ::unsetenv("ZELVARIN_HISTORY");
 }
 
 void ProgramTest::TearDown() {

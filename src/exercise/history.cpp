@@ -1,0 +1,212 @@
+// The history file: lines gathered as answers are given and appended at each
+// page change, so that a crash loses at most the page on the screen.
+#include "exercise/history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "bank/modules.h"
+#include "console/state.h"
+#include "platform/cp437.h"
+
+namespace {
+
+const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
+const char* const kKielet[2] = {"fi", "sv"};
+const char* const kTavat[5] = {"each", "browse", "drawn", "", "file"};
+const char* const kOtsake = "# zelvarin history 1: time module language file version reference letter answer result mode\n";
+
+struct Tila {
+  bool kirjataan = false;
+  const char* tapa = "";
+  std::string odottavat;  // lines not yet appended
+  bool epaonnistui = false;
+  bool ilmoitus_sovittu = false;
+  std::string virhe;  // what went wrong, for the message at the end
+};
+Tila g;
+
+void ilmoita_lopussa() {
+  if (!g.epaonnistui) return;
+  std::fprintf(stderr, kieli == 1 ? "zelvarin: historiken kunde inte sparas: %s\n"
+                                  : "zelvarin: historiaa ei voitu tallentaa: %s\n",
+               g.virhe.c_str());
+}
+
+void epaonnistui(const std::string& polku, int virhe) {
+  g.epaonnistui = true;
+  g.virhe = polku + ": " + std::strerror(virhe);
+  g.odottavat.clear();
+  g.kirjataan = false;  // said once; the rest of the run writes nothing
+  if (!g.ilmoitus_sovittu) {
+    g.ilmoitus_sovittu = true;
+    std::atexit(ilmoita_lopussa);
+  }
+}
+
+// Makes the directories of the file's path (mode 0700, as state is private).
+bool hakemistot(const std::string& polku) {
+  for (size_t i = 1; (i = polku.find('/', i)) != std::string::npos; ++i) {
+    std::string osa = polku.substr(0, i);
+    if (::mkdir(osa.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string ilman_erottimia(std::string s) {
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+std::string aika(int64_t sekunnit) {
+  time_t t = static_cast<time_t>(sekunnit);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char s[32];
+  std::strftime(s, sizeof s, "%Y-%m-%dT%H:%M:%S", &tm);
+  return s;
+}
+
+std::vector<std::string> kentat(const std::string& rivi) {
+  std::vector<std::string> out;
+  size_t alku = 0;
+  for (size_t i; (i = rivi.find('\t', alku)) != std::string::npos; alku = i + 1)
+    out.push_back(rivi.substr(alku, i - alku));
+  out.push_back(rivi.substr(alku));
+  return out;
+}
+
+int indeksi(const char* const* taulu, int n, const std::string& s) {
+  for (int i = 0; i < n; ++i)
+    if (s == taulu[i] && *taulu[i]) return i;
+  return -1;
+}
+
+bool numerot(const std::string& s, size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string historiatiedosto() {
+  const char* pois = std::getenv("ZELVARIN_HISTORY");
+  if (pois != nullptr && std::strcmp(pois, "off") == 0) return "";
+  const char* tila = std::getenv("XDG_STATE_HOME");
+  if (tila != nullptr && tila[0] == '/') return std::string(tila) + "/zelvarin/history";
+  const char* koti = std::getenv("HOME");
+  if (koti == nullptr || koti[0] != '/') return "";
+  return std::string(koti) + "/.local/state/zelvarin/history";
+}
+
+void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
+  g.odottavat.clear();
+  const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
+  g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
+  g.tapa = g.kirjataan ? kTavat[tapa] : "";
+}
+
+void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
+  if (!g.kirjataan) return;
+  const Kyse* k = kyse_of(e);
+  Vastausmerkinta m;
+  m.aika = aika(platform::now_seconds());
+  m.moduli = moduli;
+  m.kieli = ladattukieli == 1 ? 1 : 0;
+  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][k->osa][m.kieli]);
+  m.versio = platform::cp437_to_utf8(versio[k->osa]);
+  m.ryhma = ryhmat[k->osa][k->ryhma].numero;
+  m.numero = k->numero;
+  m.kirjain = on_alavaite(e) ? static_cast<char>(e.kirjain) : 0;
+  m.vastaus = vastaus;
+  m.oikein = oikein;
+  m.tapa = g.tapa;
+  g.odottavat += historiarivi(m);
+}
+
+void historia_kirjaa() {
+  if (g.odottavat.empty()) return;
+  const std::string polku = historiatiedosto();
+  if (polku.empty()) {
+    g.odottavat.clear();
+    return;
+  }
+  if (!hakemistot(polku)) return epaonnistui(polku, errno);
+  int fd = ::open(polku.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return epaonnistui(polku, errno);
+  struct stat st;
+  std::string teksti = (::fstat(fd, &st) == 0 && st.st_size == 0 ? kOtsake : "") + g.odottavat;
+  // One write: appends of whole pages from two runs never interleave.
+  ssize_t n = ::write(fd, teksti.data(), teksti.size());
+  int virhe = n < 0 ? errno : ENOSPC;
+  if (::close(fd) != 0 && n == static_cast<ssize_t>(teksti.size())) n = -1, virhe = errno;
+  if (n != static_cast<ssize_t>(teksti.size())) return epaonnistui(polku, virhe);
+  g.odottavat.clear();
+}
+
+bool historia_epaonnistui() { return g.epaonnistui; }
+
+std::string historiarivi(const Vastausmerkinta& m) {
+  char viite[8];
+  std::snprintf(viite, sizeof viite, "%02d%03d", m.ryhma % 100, m.numero % 1000);
+  std::string r = ilman_erottimia(m.aika) + "\t" + kModuulit[m.moduli] + "\t" + kKielet[m.kieli] + "\t" +
+                  ilman_erottimia(m.tiedosto) + "\t" + ilman_erottimia(m.versio) + "\t" + viite + "\t" +
+                  (m.kirjain ? std::string(1, m.kirjain) : "-") + "\t" + m.vastaus + "\t" +
+                  (m.oikein ? "right" : "wrong") + "\t" + ilman_erottimia(m.tapa) + "\n";
+  return r;
+}
+
+std::optional<Vastausmerkinta> jasenna(const std::string& rivi) {
+  if (rivi.empty() || rivi[0] == '#') return std::nullopt;
+  const auto k = kentat(rivi);
+  if (k.size() != 10) return std::nullopt;
+  Vastausmerkinta m;
+  m.aika = k[0];
+  m.moduli = indeksi(kModuulit, kModuleja, k[1]);
+  m.kieli = indeksi(kKielet, 2, k[2]);
+  m.tiedosto = k[3];
+  m.versio = k[4];
+  if (m.moduli < 0 || m.kieli < 0 || m.tiedosto.empty() || !numerot(k[5], 5)) return std::nullopt;
+  m.ryhma = std::atoi(k[5].substr(0, 2).c_str());
+  m.numero = std::atoi(k[5].substr(2).c_str());
+  if (k[6] == "-") m.kirjain = 0;
+  else if (k[6].size() == 1 && k[6][0] >= 'A' && k[6][0] <= 'Z') m.kirjain = k[6][0];
+  else return std::nullopt;
+  if (k[7] != "+" && k[7] != "-") return std::nullopt;
+  m.vastaus = k[7][0];
+  if (k[8] != "right" && k[8] != "wrong") return std::nullopt;
+  m.oikein = k[8] == "right";
+  if (indeksi(kTavat, 5, k[9]) < 0) return std::nullopt;
+  m.tapa = k[9];
+  return m;
+}
+
+std::vector<Vastausmerkinta> luehistoria(const std::string& polku) {
+  std::vector<Vastausmerkinta> out;
+  FILE* f = std::fopen(polku.c_str(), "re");
+  if (f == nullptr) return out;
+  std::string rivi;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c != '\n') {
+      rivi += static_cast<char>(c);
+      continue;
+    }
+    if (auto m = jasenna(rivi)) out.push_back(*m);
+    rivi.clear();
+  }
+  // A last line without its line end was cut short by a crash: not trusted.
+  std::fclose(f);
+  return out;
+}
+
+void reset_history_state() { g = Tila{}; }

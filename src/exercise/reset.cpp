@@ -1,0 +1,8 @@
+// The state of this layer back to the start of a run (tests).
+#include "exercise/history.h"
+#include "exercise/statement_screen.h"
+
+void reset_exercise_state() {
+  muistirivi = 0;
+  reset_history_state();
+}
