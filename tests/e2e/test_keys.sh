@@ -27,10 +27,11 @@ press() {
   until_true "$what" || { echo "FAIL [$E2E_TERM]: after ${*:1:$#-1}: $what (title '$(title)', cursor $(cursor))" >&2; E2E_FAILED=1; }
 }
 # The right answer of the statement whose first screen line is $1, from the
-# bank sources ("01004 + text"); empty when it is not found once.
+# bank sources ("01004 + text"); empty unless exactly one answer is found. The
+# line's last word is left out, as the screen may have hyphenated it.
 answer_of() {
   local signs
-  signs=$(grep -rhE -- "^[0-9]+ [+-] " "$DATA" | grep -F -- " $1" | cut -d' ' -f2 | sort -u)
+  signs=$(grep -rhE -- "^[0-9]+ [+-] " "$DATA" | grep -F -- " ${1% *}" | cut -d' ' -f2 | sort -u)
   [ "$(echo $signs | wc -w)" = 1 ] && echo "$signs"
 }
 # The rows of the page, without the key help bar.
@@ -58,22 +59,30 @@ one_term() {
   local first
   first=$(cursor)
 
-  # Three marks on page 1, right, wrong, right by the bank: two right answers.
-  local right=0 n=0 text sign key
-  while read -r text; do
+  # Three marks on page 1, right, wrong, right by the bank (two right
+  # answers); a statement whose answer is not found is passed with TAB. The
+  # page's last statement is left alone, where the cursor would stay.
+  local right=0 n=0 text sign key texts
+  mapfile -t texts < <(e2e_screen | sed -n 's/^│ ? │ //p' | sed 's/[[:space:]]*$//')
+  for text in "${texts[@]:0:${#texts[@]}-1}"; do
     [ $n -lt 3 ] || break
     sign=$(answer_of "$text")
-    [ -n "$sign" ] || break
+    if [ -z "$sign" ]; then
+      local at
+      at=$(cursor)
+      press Tab "[ \"\$(cursor)\" != \"$at\" ]"
+      continue
+    fi
     if [ $((n % 2)) = 0 ]; then key=$sign; right=$((right + 1)); else key=$([ "$sign" = + ] && echo - || echo +); fi
     n=$((n + 1))
     press "$key" '[ "$(e2e_screen | grep -c "^│ [+-] │")" = $n ]'
-  done < <(e2e_screen | sed -n 's/^│ ? │ //p' | sed 's/[[:space:]]*$//')
+  done
   e2e_check '[ $n -ge 2 ]' "[$E2E_TERM] the statements of page 1 were not found in the bank"
   local page1 expected_bells
   page1=$(page)
   expected_bells=$(bells)  # the module selection has beeped already
 
-  press PgDn '[ "$(title)" = "*** HÄTÄLIIKENNE, sivu 2 ***" ]'
+  press PgDn 'title | grep -qF ", sivu 2 ***"'
   press F8 'title | grep -qF ", sivu 3 ***"'
   press F7 'title | grep -qF ", sivu 2 ***"'
   # Shift-TAB on the first entry of page 2: page 1, on its last entry.
