@@ -48,7 +48,9 @@ const Teksti kTenttinapit = {"AL\x1b", "LF\x1b"};
 const Teksti kEiKielella = {"Moduulia ei ole saatavilla ruotsiksi."_c,
                             "Modulen finns inte på finska."_c};
 
-bool g_jarjestetty = false;
+// The sorted entries and their language: whatever changes kieli (the menu's
+// V, a reference file of the other language) turns the menu with it.
+int16_t g_jarjestyskieli = -1;
 const char* g_jarjestys[8];
 
 void aseta(int fg, int bg) {
@@ -63,7 +65,6 @@ void vaihdakieli() {
   int16_t m = moduli;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
-  g_jarjestetty = false;
   if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
   kieli = tekstikieli = static_cast<int16_t>(1 - kieli);
   if (moduli == -1) lataamoduli(m, kieli, 0);
@@ -172,7 +173,7 @@ void kaynnistysnaytto() {
 }
 
 void paavalikko() {
-  g_jarjestetty = false;
+  g_jarjestyskieli = -1;
   for (;;) {
     while (moduli == -1) {
       int16_t valinta = modulinvalinta(kieli);
@@ -180,11 +181,11 @@ void paavalikko() {
       lataamoduli(valinta, kieli, 1);
     }
     sarjavalmis = 0;
-    if (!g_jarjestetty) {
+    if (g_jarjestyskieli != kieli) {
       for (int i = 0; i < 8; ++i) g_jarjestys[i] = kValikko[i]();
       std::sort(g_jarjestys, g_jarjestys + 8,
                 [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-      g_jarjestetty = true;
+      g_jarjestyskieli = kieli;
     }
     ruutu.clrscr();
     ruutu.gotoxy(1, 3);

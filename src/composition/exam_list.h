@@ -1,6 +1,8 @@
 // The exam list every exercise, paper and reference file presents, with the
 // questioning mode it was made for and the exam's texts. Composed by the
-// drawing or read from a reference file; marks are kept by the exercises.
+// drawing (here), by the reference-file reading (documents) or by the
+// review file (app); marks are kept by the exercises (exercise) and the
+// examiner's choice (app, series menu).
 #pragma once
 
 #include <cstdint>

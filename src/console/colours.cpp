@@ -24,3 +24,8 @@ void keskita(platform::Area& area, int width, const char* text) {
   area.write(text);
   platform::flush();
 }
+
+void ruutuvari(int fg) {
+  ruutu.activate();
+  asetavari(fg, 0);
+}

@@ -10,3 +10,5 @@
 int16_t vari(int fg, int bg);
 void asetavari(int fg, int bg);
 void keskita(platform::Area& area, int width, const char* text);
+// Makes the main area current with colour fg on black.
+void ruutuvari(int fg);

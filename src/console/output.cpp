@@ -256,7 +256,8 @@ void tulostasuoraan(Tuloste* tiedosto, const char* muoto, ...) {
   va_end(ap);
 }
 
-int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi, char* oletus) {
+int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi, char* oletus,
+                    bool muunnos) {
   ruutu.gotoxy(1, ruutu.wherey());
   int16_t laji = tiedostonimi(mika, mika2, nimi, 1, oletus);
   if (laji == key::kEsc) return -1;
@@ -266,7 +267,7 @@ int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* ni
     ruutu.put('\n');
     return -1;
   }
-  if (tulostinmuunnos != 0 && laji < kKohdeNaytto) tulostinmuunnos = 1;
+  if (muunnos && tulostinmuunnos != 0 && laji < kKohdeNaytto) tulostinmuunnos = 1;
   return laji;
 }
 

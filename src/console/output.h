@@ -85,9 +85,10 @@ void tulostamuunnettuna(Tuloste* tiedosto, std::string_view teksti);
 // (printf's %Nd and %0Nd); returns the end. Room: 11 bytes or leveys.
 char* lukuteksti(char* kohde, int arvo, int leveys = 0, char tayte = ' ');
 
-// Opens a destination named by the user; kind (0..3) or -1.
+// Opens a destination named by the user; kind (0..3) or -1. muunnos false
+// keeps the printer translation off (a file the program reads back).
 int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi,
-                    char* oletus);
+                    char* oletus, bool muunnos = true);
 // Mode 2: the printer without a question; 1: the question with the examiner
 // hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
 int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);

@@ -141,16 +141,17 @@ int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
 
 void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
   Kooste r;
-  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot() << ": ";
+  // In the document's language: a second-language copy names its own files.
+  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot[tekstikieli] << ": ";
   tulostateksti(f, r());
   for (int16_t p = 0; p < osia[m]; ++p) {
     Kooste osa;
-    osa << tiedostonimet[m][p][kieli == 1] << " " << versiorivi[p] << " " << versio[p]
+    osa << tiedostonimet[m][p][tekstikieli == 1] << " " << versiorivi[p] << " " << versio[p]
         << (p + 1 < osia[m] ? "; " : "\r\n");
     tulostateksti(f, osa());
   }
   Kooste loppu;
-  loppu << etuliite << ohjelma() << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
+  loppu << etuliite << ohjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
         << "\r\n\xff";
   tulostateksti(f, loppu());
 }
@@ -254,7 +255,8 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
     oikein += oikeinjaksossa[n];
     kaikki += static_cast<int>(vastattavat[n].size());
   }
-  tulosrivi(f, etuliite, tulosteksti(), oikein, kaikki, "\r\n");
+  // The total line says "Tulos" in both languages; the parts' lines are translated.
+  tulosrivi(f, etuliite, tulosteksti.fi, oikein, kaikki, "\r\n");
   for (size_t n = 0; n < js.size(); ++n) {
     tulostasuoraan(f, "\r\n%s", etuliite);
     osarivi(f, js[n].osa);

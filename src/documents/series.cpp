@@ -64,12 +64,12 @@ void vieritaylos(int rivi) {
 
 void vapaanimi(char* nimi) {
   char runko[kNimirunko + 1] = "A000vvkk.ppn";
+  // A character missing from a short identification is no digit or letter
+  // either: it becomes 'Z' too.
+  bool loppui = false;
   for (int i = 0; i < 3; ++i) {
-    char c = tutkintoviite[i];
-    if (c == 0) {
-      // A short identification keeps the zeros of the template.
-      break;
-    }
+    char c = loppui ? 0 : tutkintoviite[i];
+    loppui = c == 0;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) c = 'Z';
     runko[1 + i] = c;

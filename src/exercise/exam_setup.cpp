@@ -18,11 +18,6 @@ const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
 const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
 const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
 
-void varit(int fg) {
-  ruutu.activate();
-  asetavari(fg, 0);
-}
-
 }  // namespace
 
 int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
@@ -38,10 +33,10 @@ int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& si
         r = 0;
       } else {
         virallinen = 0;
-        varit(13);
+        ruutuvari(13);
         ruutu.write(kArvonT());
         ruutu.write("\r\n");
-        varit(7);
+        ruutuvari(7);
         odotaenter();
       }
     } else {

@@ -35,11 +35,6 @@ const Teksti kKokonaisT{"Kokonaisarvio:"_c, "Totalvärdering:"_c};
 const Teksti kHataT{"Liikaa puutteita hätäliikenteessä, koetta ei hyväksytä!"_c,
                     "För många brister i nödtrafiken, provet godkänns inte!"_c};
 
-void varit(int fg) {
-  ruutu.activate();
-  asetavari(fg, 0);
-}
-
 // Answerable entries of part p, group g in the list.
 int kysytyt(int p, int g) {
   int n = 0;
@@ -151,7 +146,7 @@ int16_t tulokset() {
   ruutu.gotoxy(1, alin + 2 <= 25 ? alin + 2 : 25);
   // A total of nothing asked takes the lowest grade's colour.
   int a = yhteensa > 0 ? arvosana(static_cast<int16_t>(yhteensa_oikein), static_cast<int16_t>(yhteensa)) : 0;
-  varit(kYhteenvetovari[a]);
+  ruutuvari(kYhteenvetovari[a]);
   ruutu.printf("%s %d %s %d%s\r\n\r\n", kVastasitT(), yhteensa_oikein, kOikeinT(), yhteensa, kStaT());
   char sana[64];
   arvosanateksti(sana, sizeof sana, static_cast<int16_t>(79 - std::strlen(kKokonaisT())),
@@ -161,7 +156,7 @@ int16_t tulokset() {
     ruutu.write(kHataT());
     ruutu.write("\r\n");
   }
-  varit(7);
+  ruutuvari(7);
   odotaenter();
   int vastattavia = 0;
   for (int i = 0; i < ntenttilista; ++i)

@@ -18,15 +18,10 @@ const Teksti kViiteOtsikkoT{"Väittämän viitenumero on"_c, "Påståendets refe
 const Teksti kPitaaT{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
 const Teksti kVaaraT{"Väite on väärä!"_c, "Det stämmer inte!"_c};
 
-void varit(int fg) {
-  ruutu.activate();
-  asetavari(fg, 0);
-}
-
 }  // namespace
 
 void vastausruutu(int16_t rivi, char merkki, int vari) {
-  varit(vari);
+  ruutuvari(vari);
   ruutu.gotoxy(1, rivi);
   ruutu.write("┌───┐"_c);
   ruutu.gotoxy(1, rivi + 1);
@@ -35,11 +30,11 @@ void vastausruutu(int16_t rivi, char merkki, int vari) {
   ruutu.write(" │"_c);
   ruutu.gotoxy(1, rivi + 2);
   ruutu.write("└───┘"_c);
-  varit(7);
+  ruutuvari(7);
 }
 
 int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int vari) {
-  varit(vari);
+  ruutuvari(vari);
   int x = sisennys ? 7 : 1;
   ruutu.gotoxy(x, rivi);
   int16_t n = static_cast<int16_t>(rivi + 1);
@@ -52,7 +47,7 @@ int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int v
       ruutu.put(static_cast<uint8_t>(*s));
     }
   }
-  varit(7);
+  ruutuvari(7);
   return n;
 }
 
@@ -130,7 +125,7 @@ void viiteikkuna(const Tenttirivi& e) {
   platform::restore_rect(41, 13, 76, 19, alla);
   platform::put_cell(mx, my, merkkisolu);
   ruutu.gotoxy(x, y);
-  varit(7);
+  ruutuvari(7);
   nappainohje(-1);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -29,20 +30,26 @@ bool write_all(int fd, std::string_view bytes) {
 
 class FdSink : public Sink {
  public:
-  FdSink(int fd, bool sync) : fd_(fd), sync_(sync) {}
-  ~FdSink() override {
-    if (fd_ >= 0) {
-      flush();
-      ::close(fd_);
-    }
-  }
+  // text: a file on disk, written as a text file of this system (UTF-8, or
+  // ISO 8859-1 while the printer translation is active); a port gets the
+  // bytes as they are.
+  // path: a regular file, removed when it could not be written whole, so
+  // that no partial document is left looking complete.
+  FdSink(int fd, bool sync, bool text, std::string path = "")
+      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)) {}
+  ~FdSink() override { close(); }
   // A document comes in many small pieces; the system gets few large writes.
-  bool write(std::string_view bytes, bool) override {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes)) ok_ = false;
-      return ok_;
+  bool write(std::string_view bytes, bool latin1) override {
+    if (!text_ || latin1) return put(bytes);
+    // Runs of plain ASCII go as they are, every other byte as its glyph.
+    auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    for (size_t i = 0; i < bytes.size();) {
+      size_t j = i;
+      while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
+      buf_.append(bytes.data() + i, j - i);
+      if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
+      i = j;
     }
-    buf_.append(bytes);
     if (buf_.size() >= kBuffer) flush();
     return ok_;
   }
@@ -53,10 +60,20 @@ class FdSink : public Sink {
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
     fd_ = -1;
+    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
 
  private:
+  bool put(std::string_view bytes) {
+    if (buf_.empty() && bytes.size() >= kBuffer) {
+      if (!write_all(fd_, bytes)) ok_ = false;
+      return ok_;
+    }
+    buf_.append(bytes);
+    if (buf_.size() >= kBuffer) flush();
+    return ok_;
+  }
   void flush() {
     if (!buf_.empty() && !write_all(fd_, buf_)) ok_ = false;
     buf_.clear();
@@ -64,6 +81,8 @@ class FdSink : public Sink {
   static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
+  bool text_;
+  std::string path_;
   bool ok_ = true;
   std::string buf_;
 };
@@ -166,7 +185,7 @@ std::unique_ptr<Sink> open_file_sink(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular);
+  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -174,7 +193,7 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (path.empty()) return nullptr;
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::make_unique<FdSink>(fd, false);
+  return std::make_unique<FdSink>(fd, false, false);
 }
 
 std::unique_ptr<Sink> open_spooler_sink() {

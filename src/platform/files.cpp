@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -185,6 +186,34 @@ std::string temp_name() {
     std::snprintf(name, sizeof name, "ZT%06u.TMP", n % 1000000);
     if (!exists(name)) return name;
   }
+}
+
+bool file_is_utf8(const std::string& path, std::string_view stops) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Read in pieces: a sequence cut at a piece's end is carried to the next.
+  char buf[8192];
+  size_t carried = 0;
+  bool ok = true, end = false;
+  while (ok && !end) {
+    ssize_t n = ::read(fd, buf + carried, sizeof buf - carried);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    size_t len = carried + static_cast<size_t>(n);
+    size_t stop = std::string_view(buf + carried, static_cast<size_t>(n)).find_first_of(stops);
+    if (stop != std::string_view::npos) {
+      len = carried + stop;
+      end = true;
+    }
+    bool malformed = false;
+    size_t whole = utf8_prefix(std::string_view(buf, len), &malformed);
+    if (malformed) ok = false;
+    carried = len - whole;
+    std::memmove(buf, buf + whole, carried);
+  }
+  ::close(fd);
+  return ok && carried == 0;
 }
 
 }  // namespace platform

@@ -144,5 +144,8 @@ void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
 std::vector<std::string> removable_places();  // "drives" A and B
 std::string temp_name();                       // a name no file here has
+// Whether the file's bytes, up to the first of `stops` or its end, are
+// well-formed UTF-8 (plain ASCII is). False when it cannot be read.
+bool file_is_utf8(const std::string& path, std::string_view stops);
 
 }  // namespace platform

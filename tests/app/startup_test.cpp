@@ -132,6 +132,21 @@ TEST_F(StartupTest, SwedishMenuIsSortedAndDispatchesByTheKeyList) {
   EXPECT_EQ(row(3), "HUVUDMENY");
 }
 
+// A reference file in the other language turns the whole menu with it:
+// title, entries and keys.
+TEST_F(StartupTest, MenuFollowsTheLanguageAReferenceFileSwitchedTo) {
+  dir_.write("SV.REF", "sv\r\nRAPAN Testi\r\n01001\r\n\r\f");
+  // Exam, read from a file, not official (asked again after the switch),
+  // accepted, Esc at the examination place.
+  keys("K {Enter} T L sv.ref {Enter} E E {Enter} {Esc}");
+  EXPECT_EQ(run_program({"SU"}), -1);
+  EXPECT_EQ(kieli, 1);
+  EXPECT_EQ(row(3), "HUVUDMENY");
+  std::string letters;
+  for (int y = 5; y <= 12; ++y) letters += row(y).substr(3, 1);
+  EXPECT_EQ(letters, "BEIMSTVX");
+}
+
 TEST_F(StartupTest, ExamQuestionSetsExamModeAndEscReturns) {
   keys("K {Enter} T {Esc}");
   EXPECT_EQ(run_program({"SU"}), -1);
