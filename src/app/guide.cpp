@@ -2,7 +2,9 @@
 // at most four pages of at most 24 lines, shown page by page.
 #include "app/guide.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "bank/datafile.h"
 #include "console/colours.h"
@@ -94,9 +96,13 @@ void opastus() {
     nappainohje(sivu == 0 ? (viimeinen ? 11 : 12) : (viimeinen ? 14 : 13));
     const Ohjesivu& s = ohjesivut[sivu];
     const char* p = s.alku;
+    // Each line on its own row: after a full row the cursor has moved on
+    // already, and a line end would leave a blank row or scroll the bar away.
     for (int16_t r = 0; r < s.rivit && r < kSivurivit; ++r) {
-      ruutu.write(p);
-      if (r + 1 < kSivurivit) ruutu.put('\n');
+      const size_t n = std::min<size_t>(std::strlen(p), kRivinpituus);
+      ruutu.gotoxy(1, r + 1);
+      ruutu.write(std::string_view(p, n));
+      if (n == kRivinpituus) ruutu.gotoxy(kRivinpituus, r + 1);
       p += std::strlen(p) + 1;
     }
     int k = platform::read_key();

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -138,6 +139,10 @@ void komentorivi(int argc, char** argv) {
       platform::pause_ms(2000);
     }
   }
+  // The terminal programs' convention: NO_COLOR set and not empty asks for
+  // no colour, which is what BW gives.
+  if (const char* ei_varia = std::getenv("NO_COLOR"); ei_varia != nullptr && ei_varia[0] != 0) mustavalko = 1;
+  platform::set_monochrome(mustavalko != 0);
 }
 
 void kaynnistysnaytto() {

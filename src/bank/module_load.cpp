@@ -60,7 +60,7 @@ void latausryhma(int16_t m, int16_t p, int16_t g) {
   int f = n == 1 ? 6 : 3;
   char teksti[96];
   if (const char* otsikko = ryhmat[p][g].otsikko)
-    std::snprintf(teksti, sizeof teksti, "%.*s", i + t, otsikko);
+    std::snprintf(teksti, sizeof teksti, "%.*s", i + t, otsikkorivina(otsikko).c_str());
   else
     std::snprintf(teksti, sizeof teksti, "%3d", ryhmat[p][g].numero);
   int yli = len(teksti) - t;

@@ -195,6 +195,8 @@ bool Tuloste::sulje() {
     ruutu.write(nimi_);
     ruutu.write(avausvirhe());
     ruutu.put('\n');
+    // The next screen would wipe the report before anyone read it.
+    odotakuittaus();
   }
   return !virhe_;
 }
@@ -277,7 +279,13 @@ int16_t avaakirjoitin(Tuloste& ulos) {
   std::strcpy(laite, laitenimi);
   upper(laite);
   int16_t laji = std::strcmp(laite, "PRN") == 0 ? kKohdeKirjoitin : kKohdePortti;
-  if (!ulos.avaa(avaalaite(laji, laite), laji, laitenimi)) return -1;
+  if (!ulos.avaa(avaalaite(laji, laite), laji, laite)) {
+    // Without a word the question would only come back.
+    ruutu.write(laite);
+    ruutu.write(avausvirhe());
+    ruutu.put('\n');
+    return -1;
+  }
   if (tulostinmuunnos != 0) tulostinmuunnos = 1;
   return kKohdeKirjoitin;
 }

@@ -33,7 +33,8 @@ class Tuloste {
     puskuri_.append(tavut);
     if (puskuri_.size() >= raja_) tyhjenna();
   }
-  // Closes; false when something failed. A failed printer or port says so.
+  // Closes; false when something failed. A failed printer or port says so
+  // and waits for a key.
   bool sulje();
   // Meaningful once the document is closed: what is still gathered here has
   // not been tried yet.
@@ -92,7 +93,8 @@ int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* ni
 // Mode 2: the printer without a question; 1: the question with the examiner
 // hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
 int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);
-// Opens the printer device of laitenimi; kind 2 or -1.
+// Opens the printer device of laitenimi; kind 2, or -1 with "PRN ei aukea"
+// (the device's name) on the main area.
 int16_t avaakirjoitin(Tuloste& ulos);
 
 extern const Teksti avausvirhe;  // " ei aukea"

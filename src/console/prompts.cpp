@@ -133,6 +133,13 @@ void odotaenter() {
   }
 }
 
+void odotakuittaus() {
+  while (platform::key_waiting()) platform::read_key();
+  nappainohje(1);
+  lue_nappain();
+  nappainohje(-1);
+}
+
 void ohjeluku() {
   ohjeruutu.gotoxy(1, 1);
   int i = 0;

@@ -27,6 +27,9 @@ int16_t kyllaeioletus(const char* kehote, uint8_t oletus);
 // the single byte 27 means Esc.
 char* luerivi(char* puskuri);
 void odotaenter();
+// A failure report stays until a key: key help bar 1, one whole key (keys
+// typed before the report do not count), the bar popped again.
+void odotakuittaus();
 void ohjeluku();
 void riviluku(int ylarivi, int sarake, int maara);
 

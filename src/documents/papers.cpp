@@ -117,7 +117,9 @@ int16_t ryhmankorkeus(int16_t i) {
       summa = static_cast<int16_t>(summa + 1 + kyse_of(e)->rivit);
     }
   }
-  return static_cast<int16_t>(summa + 2);
+  // A blank line and the group title's lines.
+  const Kyse* k = kyse_of(tenttilista[i]);
+  return static_cast<int16_t>(summa + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
 }
 
 int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
@@ -177,12 +179,19 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
           const Ryhma& r = ryhmat[k->osa][k->ryhma];
           Kooste otsikko;
           otsikko << "\r\n" << etuliite << "*** ";
-          if (r.otsikko != nullptr) otsikko << r.otsikko;
-          else (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+          if (r.otsikko != nullptr) {
+            // A title's second line keeps the margin too.
+            const std::string_view t = r.otsikko;
+            const size_t vaihto = t.find("\r\n");
+            otsikko << t.substr(0, vaihto);
+            if (vaihto != std::string_view::npos) otsikko << "\r\n" << etuliite << t.substr(vaihto + 2);
+          } else {
+            (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+          }
           otsikko << " ***\r\n";
           tulostateksti(f, otsikko());
         }
-        kaytetty = static_cast<int16_t>(kaytetty + 2);
+        kaytetty = static_cast<int16_t>(kaytetty + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
       }
       edellinen = k;
       if (kaytetty >= sivupituus) uusisivu();

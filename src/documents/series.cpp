@@ -101,10 +101,9 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
     if (kohde == key::kEsc) return key::kEsc;
     if (kohde >= 0) break;
     if (tapa == 2) {
-      // Without a question the printer would be tried for ever.
-      ruutu.write(tiedostopuskuri);
-      ruutu.write(avausvirhe());
-      ruutu.put('\n');
+      // Without a question the printer would be tried for ever; the report
+      // stands until a key, or the next screen would wipe it unread.
+      odotakuittaus();
       return key::kEsc;
     }
   }
@@ -123,6 +122,7 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
   if (kohde == kKohdeTiedosto && tuloste.epaonnistui()) {
     kirjoitusvirhe(tiedostopuskuri);
+    odotakuittaus();
   }
   return tulos;
 }

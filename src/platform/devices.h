@@ -30,7 +30,8 @@ class Sink {
 // when it cannot be opened. A regular file that fails a write or the close
 // is removed: a partial document must not pass for a whole one.
 std::unique_ptr<Sink> open_file_sink(const std::string& path);
-// LPT1, LPT2, COM1..COM3 as device files, opened without blocking.
+// LPT1, LPT2, COM1..COM3 as device files, opened without blocking; writes
+// wait for a slow device and fail only when it takes nothing for 30 s.
 std::unique_ptr<Sink> open_port_sink(std::string_view device_upper);
 // PRN: the spooler; nullptr when its command is not found.
 std::unique_ptr<Sink> open_spooler_sink();
@@ -42,5 +43,9 @@ std::unique_ptr<Sink> open_console_sink(Area& area);
 std::string document_to_utf8(std::string_view bytes, bool latin1);
 // Device file of a port name, or empty for an unknown one.
 std::string port_path(std::string_view device_upper);
+// Tests stand in their own device file (empty: the real one again) and a
+// shorter wait (0: the real one again).
+void set_port_path(std::string_view device_upper, const std::string& path);
+void set_port_wait_ms(int ms);
 
 }  // namespace platform

@@ -99,6 +99,7 @@ std::optional<std::string> resolve(const std::string& dir, std::string_view name
 }
 
 std::string g_program_dir_override;
+long g_effective_user = -1;  // -1: the real effective user
 
 }  // namespace
 
@@ -146,9 +147,15 @@ bool file_exists(const std::string& dir, std::string_view name_cp437) {
   return find_file(dir, name_cp437).has_value();
 }
 
+void set_effective_user(long uid) { g_effective_user = uid; }
+
 void set_readonly(int fd) {
+  // Write bits protect nothing from root, and an installed program's files
+  // belong to the package manager: only a plain user's own file is marked.
+  const long user = g_effective_user >= 0 ? g_effective_user : static_cast<long>(geteuid());
+  if (user == 0) return;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<long>(st.st_uid) != user) return;
   if (fchmod(fd, st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
     // The attribute is a courtesy; a file system that refuses it is fine.
   }

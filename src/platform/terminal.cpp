@@ -48,6 +48,10 @@ void restore_terminal_raw() {
   if (g_have_termios) tcsetattr(g_tty_fd, TCSANOW, &g_saved_termios);
 }
 
+// Monochrome as the program asked for it (BW, NO_COLOR): drawn in the
+// terminal's own colours, high intensity as bold.
+bool g_mono = false;
+
 void on_fatal_signal(int sig) {
   restore_terminal_raw();
   // Hand the signal to whoever had it before (default action, or a sanitizer).
@@ -85,6 +89,7 @@ class TerminalBackend : public Backend {
     if (!has_colors()) mono_ = true;
     if (!mono_) {
       start_color();
+      colours_started_ = true;
       bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
       int fgs = bright_colours_ ? 16 : 8;
       for (int bg = 0; bg < 8; ++bg)
@@ -152,6 +157,14 @@ class TerminalBackend : public Backend {
       erase();
       invalidate();
     }
+    if (drawn_mono_ != (mono_ || g_mono)) {
+      drawn_mono_ = mono_ || g_mono;
+      // Curses counts pair 0 as white on black once colours are started and
+      // sends those when it clears: monochrome makes it the terminal's own.
+      if (colours_started_)
+        assume_default_colors(drawn_mono_ ? -1 : COLOR_WHITE, drawn_mono_ ? -1 : COLOR_BLACK);
+      invalidate();
+    }
     for (int y = 1; y <= kRows; ++y)
       for (int x = 1; x <= kColumns; ++x) {
         Cell c = platform::cell(x, y);
@@ -170,7 +183,8 @@ class TerminalBackend : public Backend {
     attr_t a = A_NORMAL;
     short pair = 0;
     int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
-    if (mono_) {
+    // Pair 0 is the terminal's own foreground and background: no colour sent.
+    if (drawn_mono_) {
       if (fg & 8) a |= A_BOLD;
       if (bg != 0) a |= A_REVERSE;
     } else {
@@ -258,6 +272,8 @@ class TerminalBackend : public Backend {
   SCREEN* scr_;
   bool mono_;
   bool bright_colours_ = false;
+  bool drawn_mono_ = false;  // the cells on the terminal are drawn monochrome
+  bool colours_started_ = false;
   bool notice_shown_ = false;
   double pause_scale_ = 1.0;
   static constexpr long kBusyMs = 40;
@@ -266,8 +282,6 @@ class TerminalBackend : public Backend {
   Cell shown_[kRows][kColumns];
   KeyDecoder decoder_;
 };
-
-bool g_mono = false;
 
 }  // namespace
 
@@ -284,6 +298,22 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
     return nullptr;
   }
   g_tty_fd = fileno(tty);
+  // An unknown terminal, or one that cannot address the cursor (dumb, a
+  // printing terminal), would only garble the screen: refused before curses
+  // sends it anything.
+  int term_error = 0;
+  bool usable = setupterm(nullptr, g_tty_fd, &term_error) == OK;
+  if (usable) {
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+  }
+  if (!usable) {
+    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fclose(tty);
+    g_tty_fd = -1;
+    return nullptr;
+  }
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
   // Before newterm: curses takes only signals still at their default, and its
   // own SIGTERM handler would end the program with status 1, not by the signal.

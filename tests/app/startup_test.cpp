@@ -1,6 +1,7 @@
 // Command line, title screen, language choice and the main menu.
 #include "app/startup.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "bank/modules.h"
@@ -60,6 +61,27 @@ TEST_F(StartupTest, InvalidParameterUsesTheLanguageSoFarAndPauses) {
   out = parse({"FOO", "SV"});
   EXPECT_NE(out.find("Virheellinen parametri: FOO"), std::string::npos);
   EXPECT_EQ(kieli, 1);
+}
+
+// NO_COLOR set and not empty acts as BW, also beside BW itself.
+TEST_F(StartupTest, NoColorActsAsBw) {
+  struct Case {
+    const char* no_color;  // nullptr: not set
+    std::vector<std::string> args;
+    int mustavalko;
+  } cases[] = {
+      {nullptr, {"SU"}, 0}, {"", {"SU"}, 0}, {"1", {"SU"}, 1}, {"yes", {"SU", "BW"}, 1}, {nullptr, {"BW"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.no_color != nullptr ? c.no_color : "unset");
+    reset_program_state();
+    platform::install_headless();
+    if (c.no_color != nullptr) setenv("NO_COLOR", c.no_color, 1);
+    std::string out = parse(c.args);
+    unsetenv("NO_COLOR");
+    EXPECT_EQ(mustavalko, c.mustavalko);
+    EXPECT_EQ(out.find("parametri"), std::string::npos) << out;
+  }
 }
 
 TEST_F(StartupTest, FlagsDevicesAndRepeats) {

@@ -112,6 +112,10 @@ TEST_F(PromptsTest, AKeyOfNoUseBeepsAndChangesNothing) {
          odotaenter();
          return std::string();
        }},
+      {"odotakuittaus", "x", "{Unknown} x", [] {
+         odotakuittaus();
+         return std::string();
+       }},
       {"ohjeluku", "{Down} >", "{Down} {Unknown} >", [] {
          nappainohje(4);
          ohjeluku();

@@ -270,6 +270,16 @@ TEST_F(PapersTest, StatementBlocksOfT) {
   check_blocks(dir_, cases);
 }
 
+// A title of two lines: both on the paper with the margin, and the group's
+// height counts the second.
+TEST_F(PapersTest, ATwoLineTitleKeepsTheMarginAndCountsItsLine) {
+  build_k_bank({KGroup{0, 1, "HÄTÄLIIKENNE", {{'+', "Yksi."}}}, KGroup{0, 2, "ASEMAN\nTURVALLISUUS", {{'+', "Kaksi."}}}});
+  list_whole_bank();
+  EXPECT_EQ(ryhmankorkeus(1), ryhmankorkeus(0) + 1);
+  const std::string paper = platform::cp437_to_utf8(write_paper(0, 0));
+  EXPECT_NE(paper.find("\r\n      *** ASEMAN\r\n      TURVALLISUUS ***\r\n"), std::string::npos) << paper;
+}
+
 TEST_F(PapersTest, GroupHeightCountsHeadsAndLines) {
   build_t_bank(1, {t_group(1, 2, 3), t_group(2, 1, 2)});
   list_whole_bank();

@@ -69,18 +69,35 @@ TEST_F(SeriesTest, EscAtTheIdentificationOfTheControlKeyLeaves) {
   EXPECT_EQ(screen().find("Kirjoitan"), std::string::npos);
 }
 
-TEST_F(SeriesTest, PrinterThatCannotBeOpenedIsReportedOnceAndGivenUp) {
-  setenv("ZELVARIN_PRN", "no-such-spooler-zel", 1);
-  ASSERT_TRUE(run(2, "007 {Enter}")) << "the series must end by itself";
-  const std::string s = screen();
-  EXPECT_EQ(count(s, "prn ei aukea"), 2u) << "once for the paper, once for the template";
-  EXPECT_EQ(s.find("Kirjoitan"), std::string::npos);
+// A printer that cannot be opened (mode 2 gives it up) and one that fails
+// at the close: each report stays on the screen until a key, once for the
+// paper and once for the template, and then the series ends by itself.
+TEST_F(SeriesTest, PrinterFailuresStayOnTheScreenUntilAKey) {
+  struct Case {
+    const char* spooler;
+    bool written;  // the documents were begun
+  };
+  for (const Case& c : {Case{"no-such-spooler-zel", false}, Case{"false", true}}) {
+    SCOPED_TRACE(c.spooler);
+    setenv("ZELVARIN_PRN", c.spooler, 1);
+    ruutu.clrscr();
+    EXPECT_FALSE(run(2, "007 {Enter}")) << "the first report did not wait";
+    EXPECT_EQ(count(screen(), "PRN ei aukea"), 1u) << screen();
+    EXPECT_NE(row(25).find("Enter  Jatka"), std::string::npos) << row(25);
+    ruutu.clrscr();
+    EXPECT_FALSE(run(2, "007 {Enter} {Enter}")) << "the second report did not wait";
+    const std::string s = screen();
+    EXPECT_EQ(count(s, "PRN ei aukea"), 2u) << s;
+    EXPECT_EQ(s.find("Kirjoitan") != std::string::npos, c.written) << s;
+    ruutu.clrscr();
+    EXPECT_TRUE(run(2, "007 {Enter} {Enter} {Enter}")) << "the series must end by itself";
+  }
 }
 
 TEST_F(SeriesTest, ASpoolerThatFailsIsReportedForPaperAndTemplate) {
   setenv("ZELVARIN_PRN", "cat >/dev/null; exit 3", 1);
-  run(2, "007 {Enter}");
-  EXPECT_EQ(count(screen(), "prn ei aukea"), 2u) << screen();
+  run(2, "007 {Enter} {Enter}");  // the paper's report waits for a key
+  EXPECT_EQ(count(screen(), "PRN ei aukea"), 2u) << screen();
 }
 
 TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
