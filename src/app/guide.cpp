@@ -35,8 +35,6 @@ const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TG
 const Teksti hanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
 const Teksti hanki2 = {"", "Morvelia!\r\n"};
 
-constexpr int kPgDn = 81, kPgUp = 73, kF8 = 66, kF7 = 65, kHome = 71, kF3 = 61, kEnterScan = 28;
-
 }  // namespace
 
 int16_t lueohje() {
@@ -108,24 +106,24 @@ void opastus() {
       p += std::strlen(p) + 1;
     }
     int k = platform::read_key();
-    if (k == kEnter || k == '\n') continue;
-    if (k == kEsc) return;
-    if (k != 0) {
+    if (on_enter(k)) continue;
+    if (k == key::kEsc) return;
+    if (k != key::kScanFollows) {
       piip();
       continue;
     }
     switch (platform::read_key()) {
-      case kPgDn:
-      case kF8:
+      case scan::kPgDn:
+      case scan::kF8:
         if (!viimeinen) ++sivu;
         break;
-      case kPgUp:
-      case kF7:
+      case scan::kPgUp:
+      case scan::kF7:
         if (sivu > 0) --sivu;
         break;
-      case kHome: sivu = 0; break;
-      case kF3: return;
-      case kEnterScan: break;
+      case scan::kHome: sivu = 0; break;
+      case scan::kF3: return;
+      case scan::kAltEnter: break;
       default: piip();
     }
   }

@@ -182,7 +182,7 @@ void paavalikko() {
   for (;;) {
     while (moduli == -1) {
       int16_t valinta = modulinvalinta(kieli);
-      if (valinta == kEsc) return;
+      if (valinta == key::kEsc) return;
       lataamoduli(valinta, kieli, 1);
     }
     sarjavalmis = 0;
@@ -218,7 +218,7 @@ void paavalikko() {
         break;
       case 2: {
         int16_t valinta = modulinvalinta(kieli);
-        if (valinta != kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
+        if (valinta != key::kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
         break;
       }
       case 3:

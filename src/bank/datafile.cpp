@@ -188,9 +188,7 @@ Juoksu luejuoksu() {
 
 int odotanappain() {
   katsonappaimet = 1;
-  int key = platform::read_key();
-  if (key == 0) platform::read_key();
-  return key;
+  return lue_nappain();
 }
 
 void suljedata() {
@@ -216,9 +214,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
       nappainohje(15);
-      int key = odotanappain();
+      int k = odotanappain();
       nappainohje(-1);
-      if (key == kEsc) {
+      if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;
       }

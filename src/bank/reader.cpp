@@ -127,8 +127,8 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 
 int keskeytys() {
   if (!platform::key_waiting()) return 0;
-  int key = platform::read_key();
-  if (key == kEsc) {
+  int k = platform::read_key();
+  if (k == key::kEsc) {
     piip();
     konsoli().printf("\r\n%s\r\n", kKeskeytetty());
     platform::pause_ms(2000);

@@ -77,7 +77,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
       return kKohdeTiedosto;
     }
     if (tarjolla) oletus[1] = 0;
-    if (teksti[0] == 0 || on_esc(teksti)) return kEsc;
+    if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     std::strcpy(kirjoitettunimi, teksti);
     for (char* p = teksti; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);

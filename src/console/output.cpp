@@ -262,7 +262,7 @@ int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* ni
                     bool muunnos) {
   ruutu.gotoxy(1, ruutu.wherey());
   int16_t laji = tiedostonimi(mika, mika2, nimi, 1, oletus);
-  if (laji == kEsc) return -1;
+  if (laji == key::kEsc) return -1;
   if (!ulos.avaa(avaalaite(laji, laji == kKohdeTiedosto ? kirjoitettu() : nimi), laji, nimi)) {
     ruutu.write(nimi);
     ruutu.write(avausvirhe());
@@ -306,7 +306,7 @@ int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
         ruutu.gotoxy(1, y - 1);
       }
       valinta = kysy(kysymys(), napit(), static_cast<uint8_t>(napit()[0]));
-      if (valinta == 3) return kEsc;
+      if (valinta == 3) return key::kEsc;
     }
     if (valinta == 0) return avaakirjoitin(ulos);
     ruutu.gotoxy(1, ruutu.wherey());

@@ -198,7 +198,7 @@ int16_t viitteenluku(int16_t& virallinen) {
   };
   for (;;) {  // a new file name
     char oletus[2] = "";
-    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == kEsc) return kEsc;
+    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
     bool uusinimi = false;
     while (!uusinimi) {  // the official question for this file
       int16_t v = kyllaei(virallinenkysymys());
@@ -213,7 +213,7 @@ int16_t viitteenluku(int16_t& virallinen) {
       if (v == 2) {
         suljedata();
         virallinen = 0;
-        return kEsc;
+        return key::kEsc;
       }
       ruutu.printf("%s %s\n", vaitetiedosto(), nimi);
       utf8 = utf8tiedosto();
@@ -284,11 +284,11 @@ int16_t viitteenluku(int16_t& virallinen) {
     nappainohje(23);
     for (;;) {
       int k = platform::read_key();
-      if (k == kEnter || k == '\n' || k == kEsc) {
+      if (on_enter(k) || k == key::kEsc) {
         nappainohje(-1);
-        return k == kEsc ? kEsc : 0;
+        return k == key::kEsc ? key::kEsc : 0;
       }
-      if (k == 0) platform::read_key();
+      if (k == key::kScanFollows) platform::read_key();
       piip();
     }
   }

@@ -98,13 +98,13 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   int16_t kohde;
   for (;;) {
     kohde = tulostekohde(tapa, tuloste, laji, oletus);
-    if (kohde == kEsc) return kEsc;
+    if (kohde == key::kEsc) return key::kEsc;
     if (kohde >= 0) break;
     if (tapa == 2) {
       // Without a question the printer would be tried for ever; the report
       // stands until a key, or the next screen would wipe it unread.
       odotakuittaus();
-      return kEsc;
+      return key::kEsc;
     }
   }
   ruutu.put('\n');

@@ -59,7 +59,7 @@ int16_t laskeoikeat(Oikeat& oikeat) {
       Vaite* v = etsikirjain(k, e.kirjain);
       if (v == nullptr) {
         ruutu.write("??????\r\n");
-        platform::read_key();
+        lue_nappain();
         platform::exit_program(0);
       }
       if (v->vastaus == static_cast<char>(e.merkki)) ++oikeat[p][g];

@@ -34,6 +34,8 @@ struct Cell {
 class Area {
  public:
   Area();
+  // An area with this window from the start; it is not made current.
+  Area(int x1, int y1, int x2, int y2);
   void window(int x1, int y1, int x2, int y2);
   int left() const { return x1_; }
   int top() const { return y1_; }

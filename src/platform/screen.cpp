@@ -37,6 +37,11 @@ void scroll_up(int x1, int x2, int y1, int y2, uint8_t attr) {
 
 Area::Area() = default;
 
+Area::Area(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
+  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+}
+
 void Area::activate() { g_current = this; }
 
 void Area::window(int x1, int y1, int x2, int y2) {

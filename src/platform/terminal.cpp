@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/keymap.h"
+#include "platform/key_decoder.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -57,9 +59,14 @@ void on_fatal_signal(int sig) {
   raise(sig);
 }
 
-void append_cap(const char* name) {
+const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+void append_cap(const char* name) {
+  const char* s = string_cap(name);
+  if (s == nullptr) return;
   size_t n = std::strlen(s);
   if (g_restore_len + n >= sizeof g_restore_seq) return;
   std::memcpy(g_restore_seq + g_restore_len, s, n);
@@ -68,14 +75,14 @@ void append_cap(const char* name) {
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(FILE* tty, SCREEN* scr, bool mono) : tty_(tty), scr_(scr), mono_(mono) {
+  TerminalBackend(FILE* tty, SCREEN* scr, bool mono, KeyDecoder decoder)
+      : tty_(tty), scr_(scr), mono_(mono), decoder_(std::move(decoder)) {
     set_term(scr_);
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    keypad(stdscr, FALSE);  // the decoder reads the sequences, see take_key
     meta(stdscr, TRUE);
-    set_escdelay(50);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
@@ -194,13 +201,10 @@ class TerminalBackend : public Backend {
     mvadd_wch(y - 1, x - 1, &cc);
   }
 
-  // One raw event from curses; false on timeout.
-  bool get(wint_t& ch, bool& is_code, int timeout_ms) {
-    timeout(timeout_ms);
-    int r = get_wch(&ch);
-    if (r == ERR) return false;
-    is_code = r == KEY_CODE_YES;
-    return true;
+  static int64_t now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
   }
 
   std::optional<Key> next_key(bool wait) override {
@@ -210,46 +214,28 @@ class TerminalBackend : public Backend {
     return k;
   }
 
+  // Curses hands over the terminal's bytes as they are (no keypad decoding);
+  // the decoder makes keys of them. Without waiting, only what has arrived
+  // is read, and a sequence still inside its time-out is no key yet.
   std::optional<Key> take_key(bool wait) {
     for (;;) {
-      if (!pending_.empty()) {
-        Key k = pending_.front();
-        pending_.pop_front();
+      if (std::optional<Key> k = decoder_.take()) {
+        if (!big_enough()) continue;  // no keys while the notice stands
         return k;
       }
-      wint_t ch;
-      bool is_code;
-      if (!get(ch, is_code, wait ? -1 : 0)) {
-        if (!wait) return std::nullopt;
-        continue;
-      }
-      if (is_code && ch == KEY_RESIZE) {
+      const int64_t pending = decoder_.wait_ms(now_ms());
+      timeout(!wait ? 0 : pending < 0 ? -1 : static_cast<int>(pending));
+      const int c = getch();
+      if (c == ERR) {
+        decoder_.expire(now_ms());
+        if (!wait && !decoder_.has_key()) return std::nullopt;
+      } else if (c == KEY_RESIZE) {
         render();
-        continue;
-      }
-      if (!big_enough()) continue;  // no keys while the notice stands
-      std::optional<Key> k;
-      if (is_code) {
-        k = key_from_curses_code(static_cast<int>(ch));
-      } else if (ch == 27) {
-        wint_t next;
-        bool next_code;
-        if (get(next, next_code, 30)) {
-          if (!next_code) k = key_after_escape(next);
-          if (!k) {
-            // Two separate keys: Esc now, the other one next.
-            std::optional<Key> second =
-                next_code ? key_from_curses_code(static_cast<int>(next)) : key_from_char(next);
-            if (second) pending_.push_back(*second);
-            k = Key{{27}};
-          }
-        } else {
-          k = Key{{27}};
-        }
+      } else if (c >= 0 && c <= 0xFF) {
+        decoder_.feed(static_cast<uint8_t>(c), now_ms());
       } else {
-        k = key_from_char(static_cast<char32_t>(ch));
+        decoder_.feed_unknown(now_ms());  // a code curses made itself
       }
-      if (k) return k;
     }
   }
 
@@ -294,7 +280,7 @@ class TerminalBackend : public Backend {
   bool dirty_ = false;
   struct timespec busy_since_{};
   Cell shown_[kRows][kColumns];
-  std::deque<Key> pending_;
+  KeyDecoder decoder_;
 };
 
 }  // namespace
@@ -349,7 +335,18 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("cnorm");
   append_cap("rmkx");
   append_cap("rmcup");
-  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono);
+  // What terminfo says of the keys of this TERM; the decoder adds the
+  // sequences other terminals send.
+  std::vector<std::pair<std::string, std::string>> caps;
+  for (const std::string& name : terminfo_key_caps())
+    if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
+  // The key caps hold in keypad-transmit mode, which curses would have set.
+  if (const char* smkx = string_cap("smkx")) {
+    std::fflush(tty);
+    ssize_t r = write(g_tty_fd, smkx, std::strlen(smkx));
+    (void)r;
+  }
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));
 }
 
 }  // namespace platform

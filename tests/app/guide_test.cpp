@@ -100,9 +100,9 @@ TEST_F(GuideTest, BlankLineInsideAPageStays) {
 
 TEST_F(GuideTest, EscAndF3LeaveOtherKeysBeep) {
   data_file("RAOPAS", lines(1, 24));
-  keys("x {F1} {Enter} {Esc}");
+  keys("x {F1} {Unknown} {Enter} {Esc}");
   ASSERT_TRUE(until_script_ends([] { opastus(); }));
-  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(beeps(), 3);
   keys("{F3}");
   EXPECT_TRUE(until_script_ends([] { opastus(); }));
 }

@@ -108,8 +108,16 @@ TEST_F(ModuleLoadTest, EndOfTheLoadingScreenWaitsForEnterOrEsc) {
   name_files(2, 0);
   // Other keys are ignored; Down enters line reading, which Down leaves.
   keys("x {Down} {Down} {Enter}");
+  int b = beeps();
   EXPECT_EQ(lataamoduli(2, 0, 1), 1);
   EXPECT_EQ(backend().keys_left(), 0u);
+  const int quiet = beeps() - b;
+  // A key the program has no use for beeps, and nothing else.
+  keys("x {Unknown} {Down} {Down} {Enter}");
+  b = beeps();
+  EXPECT_EQ(lataamoduli(2, 0, 1), 1);
+  EXPECT_EQ(backend().keys_left(), 0u);
+  EXPECT_EQ(beeps() - b, quiet + 1);
   keys("{Esc}");
   EXPECT_EQ(lataamoduli(2, 0, 1), -27);
   EXPECT_EQ(moduli, 2) << "the module stays loaded after Esc";
