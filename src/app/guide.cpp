@@ -2,7 +2,9 @@
 // at most four pages of at most 24 lines, shown page by page.
 #include "app/guide.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "bank/datafile.h"
 #include "console/colours.h"
@@ -32,8 +34,6 @@ const char* const ohjenimet[2] = {"RAOPAS", "RAGUIDE"};
 const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
 const Teksti hanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
 const Teksti hanki2 = {"", "Morvelia!\r\n"};
-
-constexpr int kPgDn = 81, kPgUp = 73, kF8 = 66, kF7 = 65, kHome = 71, kF3 = 61, kEnterScan = 28;
 
 }  // namespace
 
@@ -96,30 +96,34 @@ void opastus() {
     nappainohje(sivu == 0 ? (viimeinen ? 11 : 12) : (viimeinen ? 14 : 13));
     const Ohjesivu& s = ohjesivut[sivu];
     const char* p = s.alku;
+    // Each line on its own row: after a full row the cursor has moved on
+    // already, and a line end would leave a blank row or scroll the bar away.
     for (int16_t r = 0; r < s.rivit && r < kSivurivit; ++r) {
-      ruutu.write(p);
-      if (r + 1 < kSivurivit) ruutu.put('\n');
+      const size_t n = std::min<size_t>(std::strlen(p), kRivinpituus);
+      ruutu.gotoxy(1, r + 1);
+      ruutu.write(std::string_view(p, n));
+      if (n == kRivinpituus) ruutu.gotoxy(kRivinpituus, r + 1);
       p += std::strlen(p) + 1;
     }
     int k = platform::read_key();
-    if (k == kEnter || k == '\n') continue;
-    if (k == kEsc) return;
-    if (k != 0) {
+    if (on_enter(k)) continue;
+    if (k == key::kEsc) return;
+    if (k != key::kScanFollows) {
       piip();
       continue;
     }
     switch (platform::read_key()) {
-      case kPgDn:
-      case kF8:
+      case scan::kPgDn:
+      case scan::kF8:
         if (!viimeinen) ++sivu;
         break;
-      case kPgUp:
-      case kF7:
+      case scan::kPgUp:
+      case scan::kF7:
         if (sivu > 0) --sivu;
         break;
-      case kHome: sivu = 0; break;
-      case kF3: return;
-      case kEnterScan: break;
+      case scan::kHome: sivu = 0; break;
+      case scan::kF3: return;
+      case scan::kAltEnter: break;
       default: piip();
     }
   }

@@ -49,14 +49,14 @@ int16_t modulinvalinta(int16_t l) {
       ohjeluku();
       k = upper(platform::read_key());
     }
-    if (k == 0) {
+    if (k == key::kScanFollows) {
       platform::read_key();
-      continue;
+      continue;  // drawn again, with the beep
     }
     if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
-    if (k == kEsc) {
+    if (k == key::kEsc) {
       nappainohje(-1);
-      return kEsc;
+      return key::kEsc;
     }
     if (k == 'K') {
       ruutu.put('\n');
@@ -65,7 +65,7 @@ int16_t modulinvalinta(int16_t l) {
     }
     if (k == 'T') {
       int k2 = platform::read_key();
-      if (k2 == 0) {
+      if (k2 == key::kScanFollows) {
         platform::read_key();
         continue;
       }

@@ -65,15 +65,15 @@ int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
   int16_t virallinen = 0, sivuja = 0;
   switch (tapa) {
     case kArvo:
-      uudestaan = tenttiin(kutsuja, 2, virallinen, sivuja) == kEsc;
+      uudestaan = tenttiin(kutsuja, 2, virallinen, sivuja) == key::kEsc;
       return 1;
     case kLue:
-      uudestaan = tenttiin(kutsuja, 4, virallinen, sivuja) == kEsc;
+      uudestaan = tenttiin(kutsuja, 4, virallinen, sivuja) == key::kEsc;
       sarjavalmis = 1;
       return 1;
     default:
       // A selection counts only when the examiner accepted it.
-      if (istunto(kutsuja, 3) != 68) return 0;
+      if (istunto(kutsuja, 3) != scan::kF10) return 0;
       return valitutjaljelle();
   }
 }
@@ -81,7 +81,12 @@ int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
 int16_t valitutjaljelle() {
   int16_t kohta = 0;
   for (int16_t i = 0; i < ntenttilista; ++i)
-    if (tenttilista[i].merkki == 'X') tenttilista[kohta++] = tenttilista[i];
+    if (tenttilista[i].merkki == 'X') {
+      tenttilista[kohta] = tenttilista[i];
+      // The X chose the statement; it is no answer, and the paper goes to
+      // candidates with its boxes empty.
+      tenttilista[kohta++].merkki = ' ';
+    }
   ntenttilista = kohta;
   return kohta;
 }
@@ -109,11 +114,15 @@ void koesarja(int16_t kutsuja) {
     if (tapa == kPois) return;
     sarjavalmis = 0;
     uudestaan = false;
-    if (tapa != kLue && tunnistus(kutsuja)[0] == kEsc) {
+    // The control key has no question to come back to: asking "again" would
+    // only ask the identification again, for ever. Its Esc leaves.
+    if (tapa != kLue && tunnistus(kutsuja)[0] == key::kEsc) {
+      if (kutsuja == 2) return;
       uudestaan = true;
       continue;
     }
     if (hankinta(kutsuja, tapa, uudestaan) != 0 && !uudestaan) koepaperit(kutsuja);
     ruutuasuun();
+    if (kutsuja == 2) return;
   }
 }

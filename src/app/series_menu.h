@@ -8,5 +8,6 @@ void koesarja(int16_t kutsuja);
 const char* tunnistus(int16_t kutsuja);
 // A count or code; uudestaan is set when the menu must ask again.
 int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan);
-// Keeps only the entries marked 'X', in order; their number.
+// Keeps only the entries marked 'X', in order, their marks cleared; their
+// number.
 int16_t valitutjaljelle();

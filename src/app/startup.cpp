@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,7 +49,9 @@ const Teksti kTenttinapit = {"AL\x1b", "LF\x1b"};
 const Teksti kEiKielella = {"Moduulia ei ole saatavilla ruotsiksi."_c,
                             "Modulen finns inte på finska."_c};
 
-bool g_jarjestetty = false;
+// The sorted entries and their language: whatever changes kieli (the menu's
+// V, a reference file of the other language) turns the menu with it.
+int16_t g_jarjestyskieli = -1;
 const char* g_jarjestys[8];
 
 void aseta(int fg, int bg) {
@@ -63,7 +66,6 @@ void vaihdakieli() {
   int16_t m = moduli;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
-  g_jarjestetty = false;
   if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
   kieli = tekstikieli = static_cast<int16_t>(1 - kieli);
   if (moduli == -1) lataamoduli(m, kieli, 0);
@@ -137,6 +139,10 @@ void komentorivi(int argc, char** argv) {
       platform::pause_ms(2000);
     }
   }
+  // The terminal programs' convention: NO_COLOR set and not empty asks for
+  // no colour, which is what BW gives.
+  if (const char* ei_varia = std::getenv("NO_COLOR"); ei_varia != nullptr && ei_varia[0] != 0) mustavalko = 1;
+  platform::set_monochrome(mustavalko != 0);
 }
 
 void kaynnistysnaytto() {
@@ -172,19 +178,19 @@ void kaynnistysnaytto() {
 }
 
 void paavalikko() {
-  g_jarjestetty = false;
+  g_jarjestyskieli = -1;
   for (;;) {
     while (moduli == -1) {
       int16_t valinta = modulinvalinta(kieli);
-      if (valinta == kEsc) return;
+      if (valinta == key::kEsc) return;
       lataamoduli(valinta, kieli, 1);
     }
     sarjavalmis = 0;
-    if (!g_jarjestetty) {
+    if (g_jarjestyskieli != kieli) {
       for (int i = 0; i < 8; ++i) g_jarjestys[i] = kValikko[i]();
       std::sort(g_jarjestys, g_jarjestys + 8,
                 [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-      g_jarjestetty = true;
+      g_jarjestyskieli = kieli;
     }
     ruutu.clrscr();
     ruutu.gotoxy(1, 3);
@@ -212,7 +218,7 @@ void paavalikko() {
         break;
       case 2: {
         int16_t valinta = modulinvalinta(kieli);
-        if (valinta != kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
+        if (valinta != key::kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
         break;
       }
       case 3:

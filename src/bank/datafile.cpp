@@ -188,9 +188,7 @@ Juoksu luejuoksu() {
 
 int odotanappain() {
   katsonappaimet = 1;
-  int key = platform::read_key();
-  if (key == 0) platform::read_key();
-  return key;
+  return lue_nappain();
 }
 
 void suljedata() {
@@ -216,9 +214,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
       nappainohje(15);
-      int key = odotanappain();
+      int k = odotanappain();
       nappainohje(-1);
-      if (key == kEsc) {
+      if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;
       }
@@ -312,12 +310,12 @@ void eivirallinen() {
   suljedata();
   ruutu.activate();
   asetavari(13, 0);
-  ruutu.printf("\r\n%s '%s' %s\r\n", kTiedostoT(), datanimi.c_str(), kEiVirallinen());
-  if (ehdoton) {
-    ruutu.write(kHanki1());
-    ruutu.write(kHanki2());
-    ruutu.write("\r\n");
-  }
+  // The report goes over whatever screen was being read (the loading
+  // screen's columns): its rows hold nothing else, also when it is the last
+  // screen left on standard error.
+  std::string raportti = std::string("\r\n") + kTiedostoT() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
+  if (ehdoton) raportti = raportti + kHanki1() + kHanki2() + "\r\n";
+  ruutu.write_clean(raportti);
   asetavari(7, 0);
   if (ehdoton) platform::exit_program(3);
   platform::pause_ms(2000);

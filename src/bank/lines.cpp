@@ -338,7 +338,9 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
     liita_(r, &odorivi, alat);
     if (tulos == 1) {
       platform::Area& a = *platform::current_area();
-      a.printf("\r\n%s\r\n", kYlipitka());
+      a.write("\r\n");
+      a.write_clean(kYlipitka());
+      a.write("\r\n");
       a.clreol();
       if (odotanappain() == '*') platform::exit_program(3);
     }

@@ -60,7 +60,7 @@ void latausryhma(int16_t m, int16_t p, int16_t g) {
   int f = n == 1 ? 6 : 3;
   char teksti[96];
   if (const char* otsikko = ryhmat[p][g].otsikko)
-    std::snprintf(teksti, sizeof teksti, "%.*s", i + t, otsikko);
+    std::snprintf(teksti, sizeof teksti, "%.*s", i + t, otsikkorivina(otsikko).c_str());
   else
     std::snprintf(teksti, sizeof teksti, "%3d", ryhmat[p][g].numero);
   int yli = len(teksti) - t;
@@ -209,18 +209,18 @@ int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
   for (int p = 0; p < osia[m]; ++p) mask = static_cast<int16_t>(mask | (ladattu[p] << p));
   if (show && mask != 0) {
     nappainohje(1);
-    int key;
+    int k, s = 0;
     for (;;) {
-      key = platform::read_key();
-      if (key == kEnter || key == '\n' || key == kEsc) break;
-      if (key == 0) {
-        if (platform::read_key() == 80) riviluku(1, 1, 2);
-      } else if (key == '<') {
+      k = lue_nappain(&s);
+      if (on_enter(k) || k == key::kEsc) break;
+      if (k == key::kScanFollows) {
+        if (s == scan::kDown) riviluku(1, 1, 2);
+      } else if (k == '<') {
         ohjeluku();
       }
     }
     nappainohje(-1);
-    if (key == kEsc) return -27;
+    if (k == key::kEsc) return -key::kEsc;
   }
   return mask;
 }

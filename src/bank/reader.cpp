@@ -127,8 +127,8 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 
 int keskeytys() {
   if (!platform::key_waiting()) return 0;
-  int key = platform::read_key();
-  if (key == kEsc) {
+  int k = platform::read_key();
+  if (k == key::kEsc) {
     piip();
     konsoli().printf("\r\n%s\r\n", kKeskeytetty());
     platform::pause_ms(2000);
@@ -156,13 +156,15 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
     kohde = osakopio(e->osa, txtbuf, pituus, koodi);
     v->lohkossa |= lohkossa;
   };
-  // A title stands on one line wherever it is shown: it keeps its first.
+  // A title has the two rows above the statement screen's first box: a
+  // third line would overwrite the box, so it keeps its first two.
   if (laji == '*') {
-    if (char* vaihto = std::strstr(txtbuf, "\r\n")) {
-      *vaihto = 0;
-      pituus = static_cast<size_t>(vaihto - txtbuf);
-      virhe(lk.tekstiryhma, lk.tekstiref, "otsikko liian pitkä"_c);
-    }
+    if (char* vaihto = std::strstr(txtbuf, "\r\n"))
+      if ((vaihto = std::strstr(vaihto + 2, "\r\n")) != nullptr) {
+        *vaihto = 0;
+        pituus = static_cast<size_t>(vaihto - txtbuf);
+        virhe(lk.tekstiryhma, lk.tekstiref, "otsikko liian pitkä"_c);
+      }
   }
   // A sixteenth group has no record: its titles are never gathered.
   char** otsikko = nryhmat[p] < kRyhmia ? &ryhmat[p][nryhmat[p]].otsikko : nullptr;

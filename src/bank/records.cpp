@@ -27,6 +27,16 @@ int16_t nryhmat[kOsia];
 int16_t ryhmakyset[kOsia][kRyhmia];
 int16_t ryhmalisat[kOsia][kRyhmia];
 
+int otsikonrivit(const char* otsikko) {
+  return otsikko != nullptr && std::strstr(otsikko, "\r\n") != nullptr ? 2 : 1;
+}
+
+std::string otsikkorivina(const char* otsikko) {
+  std::string rivi = otsikko != nullptr ? otsikko : "";
+  if (size_t vaihto = rivi.find("\r\n"); vaihto != std::string::npos) rivi.replace(vaihto, 2, " ");
+  return rivi;
+}
+
 Vaite::Vaite()
     : kirjain(0), vastaus('?'), rivit(0), lohkossa(0), teksti(nullptr), seloste(nullptr), seuraava(nullptr) {}
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class Vaite {
  public:
@@ -42,8 +43,13 @@ inline constexpr int kRyhmia = 15;
 
 struct Ryhma {
   int16_t numero;  // group number as written in the file
-  char* otsikko;   // heap title, or null
+  char* otsikko;   // heap title of at most two lines joined by CR LF, or null
 };
+// Lines of a title (1 or 2) where they stand apart: the statement screen's
+// header, the paper.
+int otsikonrivit(const char* otsikko);
+// A title on one row (the loading screen, the results): its line end as a blank.
+std::string otsikkorivina(const char* otsikko);
 
 extern Kyse* kyseptr[kMaxKyse];
 extern int16_t nkyseptr;

@@ -143,7 +143,7 @@ void kysemaarat(int16_t tapa, Maarat& maarat) {
       return;
     default:
       ruutu.printf("kysemaarat() kyselytavalle %d ohjelmoimatta!", tapa);
-      platform::read_key();
+      lue_nappain();
       platform::exit_program(0);
   }
 }

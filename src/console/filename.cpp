@@ -30,12 +30,18 @@ char kirjoitettunimi[kNimipituus + 1];
 
 const char* kirjoitettu() { return kirjoitettunimi; }
 
-int16_t nimenlaji(const char* nimi) {
+int16_t nimenlaji(const char* polku) {
+  // A name may be a path: its directories are the system's business, and
+  // only a bare name can be a device.
+  const char* nimi = polku;
+  for (const char* p = polku; *p; ++p)
+    if (*p == '/' || *p == '\\') nimi = p + 1;
   if (std::strchr(nimi, '?') != nullptr || std::strchr(nimi, '*') != nullptr) return -1;
   const char* piste = std::strchr(nimi, '.');
   if (piste == nullptr) {
-    for (const Laitenimi& l : laitteet)
-      if (std::strcmp(nimi, l.nimi) == 0) return l.laji;
+    if (nimi == polku)
+      for (const Laitenimi& l : laitteet)
+        if (std::strcmp(nimi, l.nimi) == 0) return l.laji;
     return kKohdeTiedosto;
   }
   const char* tarkenne = piste + 1;
@@ -71,7 +77,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
       return kKohdeTiedosto;
     }
     if (tarjolla) oletus[1] = 0;
-    if (teksti[0] == 0 || on_esc(teksti)) return kEsc;
+    if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     std::strcpy(kirjoitettunimi, teksti);
     for (char* p = teksti; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);

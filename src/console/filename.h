@@ -22,5 +22,6 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
 // that case; the default is taken as it stands).
 const char* kirjoitettu();
 
-// The kind of an upper-cased name, or -1 when the name is invalid.
-int16_t nimenlaji(const char* nimi);
+// The kind of an upper-cased name, or -1 when the name is invalid. A path's
+// last component alone is judged; only a bare name can be a device.
+int16_t nimenlaji(const char* polku);

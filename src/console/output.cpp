@@ -195,6 +195,8 @@ bool Tuloste::sulje() {
     ruutu.write(nimi_);
     ruutu.write(avausvirhe());
     ruutu.put('\n');
+    // The next screen would wipe the report before anyone read it.
+    odotakuittaus();
   }
   return !virhe_;
 }
@@ -256,17 +258,18 @@ void tulostasuoraan(Tuloste* tiedosto, const char* muoto, ...) {
   va_end(ap);
 }
 
-int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi, char* oletus) {
+int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi, char* oletus,
+                    bool muunnos) {
   ruutu.gotoxy(1, ruutu.wherey());
   int16_t laji = tiedostonimi(mika, mika2, nimi, 1, oletus);
-  if (laji == kEsc) return -1;
+  if (laji == key::kEsc) return -1;
   if (!ulos.avaa(avaalaite(laji, laji == kKohdeTiedosto ? kirjoitettu() : nimi), laji, nimi)) {
     ruutu.write(nimi);
     ruutu.write(avausvirhe());
     ruutu.put('\n');
     return -1;
   }
-  if (tulostinmuunnos != 0 && laji < kKohdeNaytto) tulostinmuunnos = 1;
+  if (muunnos && tulostinmuunnos != 0 && laji < kKohdeNaytto) tulostinmuunnos = 1;
   return laji;
 }
 
@@ -276,7 +279,13 @@ int16_t avaakirjoitin(Tuloste& ulos) {
   std::strcpy(laite, laitenimi);
   upper(laite);
   int16_t laji = std::strcmp(laite, "PRN") == 0 ? kKohdeKirjoitin : kKohdePortti;
-  if (!ulos.avaa(avaalaite(laji, laite), laji, laitenimi)) return -1;
+  if (!ulos.avaa(avaalaite(laji, laite), laji, laite)) {
+    // Without a word the question would only come back.
+    ruutu.write(laite);
+    ruutu.write(avausvirhe());
+    ruutu.put('\n');
+    return -1;
+  }
   if (tulostinmuunnos != 0) tulostinmuunnos = 1;
   return kKohdeKirjoitin;
 }
@@ -297,7 +306,7 @@ int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
         ruutu.gotoxy(1, y - 1);
       }
       valinta = kysy(kysymys(), napit(), static_cast<uint8_t>(napit()[0]));
-      if (valinta == 3) return kEsc;
+      if (valinta == 3) return key::kEsc;
     }
     if (valinta == 0) return avaakirjoitin(ulos);
     ruutu.gotoxy(1, ruutu.wherey());

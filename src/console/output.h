@@ -33,7 +33,8 @@ class Tuloste {
     puskuri_.append(tavut);
     if (puskuri_.size() >= raja_) tyhjenna();
   }
-  // Closes; false when something failed. A failed printer or port says so.
+  // Closes; false when something failed. A failed printer or port says so
+  // and waits for a key.
   bool sulje();
   // Meaningful once the document is closed: what is still gathered here has
   // not been tried yet.
@@ -85,13 +86,15 @@ void tulostamuunnettuna(Tuloste* tiedosto, std::string_view teksti);
 // (printf's %Nd and %0Nd); returns the end. Room: 11 bytes or leveys.
 char* lukuteksti(char* kohde, int arvo, int leveys = 0, char tayte = ' ');
 
-// Opens a destination named by the user; kind (0..3) or -1.
+// Opens a destination named by the user; kind (0..3) or -1. muunnos false
+// keeps the printer translation off (a file the program reads back).
 int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi,
-                    char* oletus);
+                    char* oletus, bool muunnos = true);
 // Mode 2: the printer without a question; 1: the question with the examiner
 // hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
 int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);
-// Opens the printer device of laitenimi; kind 2 or -1.
+// Opens the printer device of laitenimi; kind 2, or -1 with "PRN ei aukea"
+// (the device's name) on the main area.
 int16_t avaakirjoitin(Tuloste& ulos);
 
 extern const Teksti avausvirhe;  // " ei aukea"

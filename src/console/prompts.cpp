@@ -21,6 +21,20 @@ void end_line() { ruutu.put('\n'); }
 
 void piip() { platform::beep(667, 50); }
 
+int lue_nappain(int* scan_code) {
+  for (;;) {
+    int k = platform::read_key();
+    if (k != key::kScanFollows) return k;
+    int s = platform::read_key();
+    if (s == scan::kUnknown) {
+      piip();
+      continue;
+    }
+    if (scan_code != nullptr) *scan_code = s;
+    return k;
+  }
+}
+
 int16_t kysy(const char* kehote, const char* keys, uint8_t oletus) {
   ruutu.write(kehote);
   ruutu.clreol();
@@ -39,21 +53,21 @@ int16_t kysy(const char* kehote, const char* keys, uint8_t oletus) {
       ohjeluku();
       continue;
     }
-    if (k == 0) {
+    if (k == key::kScanFollows) {
       platform::read_key();
       piip();
       continue;
     }
     if (k >= 'a' && k <= 'z') k -= 32;
     else if (k == 0x82) k = 0x90;  // é to É
-    if (k == kEnter || k == '\n') k = oletus;
+    if (on_enter(k)) k = oletus;
     hit = k != 0 ? std::strchr(keys, k) : nullptr;
     if (hit != nullptr) break;
     piip();
   }
   ruutu.clreol();
   if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
-  else if (k == kEsc) ruutu.write("ESC");
+  else if (k == key::kEsc) ruutu.write("ESC");
   else {
     ruutu.put('^');
     ruutu.put(static_cast<uint8_t>(k + 64));
@@ -77,20 +91,19 @@ char* luerivi(char* puskuri) {
   char* text = puskuri + 2;
   int count = 0;
   for (;;) {
-    int k = platform::read_key();
-    if (k == 0) {
-      platform::read_key();
-    } else if (k == '\b') {
+    int k = lue_nappain();
+    if (k == key::kScanFollows) continue;  // a function key is dropped
+    if (k == key::kBackspace) {
       if (count > 0) {
         text[--count] = ' ';
         ruutu.write("\b \b");
       } else {
         piip();
       }
-    } else if (k == kEnter || k == '\n') {
+    } else if (on_enter(k)) {
       break;
-    } else if (k == kEsc) {
-      text[0] = kEsc;
+    } else if (k == key::kEsc) {
+      text[0] = key::kEsc;
       count = 1;
       colour(ruutu, 13, 0);
       ruutu.write("ESC");
@@ -114,11 +127,17 @@ void odotaenter() {
   while (platform::key_waiting()) platform::read_key();
   nappainohje(1);
   for (;;) {
-    int k = platform::read_key();
-    if (k == kEnter || k == '\n') return;
+    int k = lue_nappain();
+    if (on_enter(k)) return;
     if (k == '<') ohjeluku();
-    else if (k == 0) platform::read_key();
   }
+}
+
+void odotakuittaus() {
+  while (platform::key_waiting()) platform::read_key();
+  nappainohje(1);
+  lue_nappain();
+  nappainohje(-1);
 }
 
 void ohjeluku() {
@@ -126,15 +145,15 @@ void ohjeluku() {
   int i = 0;
   for (;;) {
     int k = platform::read_key();
-    if (k != 0) {
+    if (k != key::kScanFollows) {
       if (k != '>') piip();
       break;
     }
     int s = platform::read_key();
-    if (s == 80 && i < sarkainrivi) {
+    if (s == scan::kDown && i < sarkainrivi) {
       ++i;
       ohjeruutu.gotoxy(1, i + 1);
-    } else if (s == 72 && i > 0) {
+    } else if (s == scan::kUp && i > 0) {
       --i;
       ohjeruutu.gotoxy(1, i + 1);
     } else {
@@ -149,11 +168,10 @@ void riviluku(int ylarivi, int sarake, int maara) {
   int x0 = ruutu.wherex();
   while (i > 0 && i < maara) {
     ruutu.gotoxy(sarake, ylarivi + i);
-    int k = platform::read_key();
-    if (k != 0) continue;
-    int s = platform::read_key();
-    if (s == 80) ++i;
-    else if (s == 72) --i;
+    int s = 0;
+    if (lue_nappain(&s) != key::kScanFollows) continue;
+    if (s == scan::kDown) ++i;
+    else if (s == scan::kUp) --i;
   }
   piip();
   ruutu.gotoxy(x0, ylarivi);

@@ -6,11 +6,16 @@
 #include <cstdint>
 
 #include "console/state.h"
-
-inline constexpr int kEsc = 27;
-inline constexpr int kEnter = 13;
+#include "platform/keys.h"
 
 void piip();
+// Reads a key that the program knows: a key it has no use for
+// (scan::kUnknown) beeps and is read again, so that even a prompt that takes
+// any key leaves it unanswered. Returns the key's byte; for a function key 0,
+// with its scan code in *scan_code when given.
+int lue_nappain(int* scan_code = nullptr);
+// True for Enter and for line feed, which every prompt takes as Enter.
+inline bool on_enter(int k) { return k == key::kEnter || k == key::kLineFeed; }
 // Index of the accepted key in `keys` (letters accepted in either case);
 // Enter stands for `oletus` (0: no default).
 int16_t kysy(const char* kehote, const char* keys, uint8_t oletus);
@@ -22,6 +27,9 @@ int16_t kyllaeioletus(const char* kehote, uint8_t oletus);
 // the single byte 27 means Esc.
 char* luerivi(char* puskuri);
 void odotaenter();
+// A failure report stays until a key: key help bar 1, one whole key (keys
+// typed before the report do not count), the bar popped again.
+void odotakuittaus();
 void ohjeluku();
 void riviluku(int ylarivi, int sarake, int maara);
 
@@ -30,4 +38,4 @@ inline char kylla_kirjain() { return kyllaeinapit()[0]; }
 inline char ei_kirjain() { return kyllaeinapit()[1]; }
 
 // True when text is the Esc text of luerivi.
-inline bool on_esc(const char* text) { return text[0] == kEsc && text[1] == 0; }
+inline bool on_esc(const char* text) { return text[0] == key::kEsc && text[1] == 0; }

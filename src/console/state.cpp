@@ -16,7 +16,9 @@ std::string hakupaikka[2];
 uint8_t samahakupaikka = 0;
 
 platform::Area ruutu;
-platform::Area ohjeruutu;
+// The bar row until a bar is shown, so that < at the first prompt puts the
+// cursor there, not at the top left.
+platform::Area ohjeruutu(1, platform::kRows, platform::kColumns, platform::kRows);
 
 namespace {
 uint32_t g_state = 1;
@@ -49,7 +51,7 @@ void reset_program_wide_state() {
   hakupaikka[1].clear();
   samahakupaikka = 0;
   ruutu = platform::Area();
-  ohjeruutu = platform::Area();
+  ohjeruutu = platform::Area(1, platform::kRows, platform::kColumns, platform::kRows);
   ruutu.activate();
   g_state = 1;
 }

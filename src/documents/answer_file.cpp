@@ -4,8 +4,6 @@
 // offers the retry again.
 #include "documents/answer_file.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "console/output.h"
 #include "console/prompts.h"
 #include "documents/papers.h"
+#include "documents/print_layout.h"
 #include "documents/reference_file.h"
 
 namespace {
@@ -34,12 +33,8 @@ bool vastaustiedosto(int16_t kutsuja, const std::string& polku) {
   kirjoitakoe(kutsuja, &f, 0, kEtuliite);  // its end marker closes the file
   if (f.auki()) f.sulje();
   if (tulostinmuunnos > 0) tulostinmuunnos = -1;
-  if (f.epaonnistui()) {
-    // A partial file would pass for the answers; only a whole one may stay.
-    ::unlink(polku.c_str());
-    return false;
-  }
-  return true;
+  // A partial file would pass for the answers: the file sink removed it.
+  return !f.epaonnistui();
 }
 
 void tallennavastaukset(int16_t kutsuja) {
@@ -73,6 +68,11 @@ void tallennavastaukset(int16_t kutsuja) {
 
 void tallennatentti(int16_t kutsuja, uint8_t vastaukset) {
   nappainohje(0);
-  if (vastaukset == 1) tallennavastaukset(kutsuja);
-  else tallennaviitteet(kutsuja);
+  if (vastaukset == 1) {
+    tallennavastaukset(kutsuja);
+    // Its paper reloaded the bank for paper; the next exercise is on screen.
+    ruutuasuun();
+  } else {
+    tallennaviitteet(kutsuja);
+  }
 }

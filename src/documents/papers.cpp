@@ -117,7 +117,9 @@ int16_t ryhmankorkeus(int16_t i) {
       summa = static_cast<int16_t>(summa + 1 + kyse_of(e)->rivit);
     }
   }
-  return static_cast<int16_t>(summa + 2);
+  // A blank line and the group title's lines.
+  const Kyse* k = kyse_of(tenttilista[i]);
+  return static_cast<int16_t>(summa + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
 }
 
 int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
@@ -141,16 +143,17 @@ int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
 
 void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
   Kooste r;
-  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot() << ": ";
+  // In the document's language: a second-language copy names its own files.
+  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot[tekstikieli] << ": ";
   tulostateksti(f, r());
   for (int16_t p = 0; p < osia[m]; ++p) {
     Kooste osa;
-    osa << tiedostonimet[m][p][kieli == 1] << " " << versiorivi[p] << " " << versio[p]
+    osa << tiedostonimet[m][p][tekstikieli == 1] << " " << versiorivi[p] << " " << versio[p]
         << (p + 1 < osia[m] ? "; " : "\r\n");
     tulostateksti(f, osa());
   }
   Kooste loppu;
-  loppu << etuliite << ohjelma() << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
+  loppu << etuliite << ohjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
         << "\r\n\xff";
   tulostateksti(f, loppu());
 }
@@ -176,12 +179,19 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
           const Ryhma& r = ryhmat[k->osa][k->ryhma];
           Kooste otsikko;
           otsikko << "\r\n" << etuliite << "*** ";
-          if (r.otsikko != nullptr) otsikko << r.otsikko;
-          else (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+          if (r.otsikko != nullptr) {
+            // A title's second line keeps the margin too.
+            const std::string_view t = r.otsikko;
+            const size_t vaihto = t.find("\r\n");
+            otsikko << t.substr(0, vaihto);
+            if (vaihto != std::string_view::npos) otsikko << "\r\n" << etuliite << t.substr(vaihto + 2);
+          } else {
+            (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+          }
           otsikko << " ***\r\n";
           tulostateksti(f, otsikko());
         }
-        kaytetty = static_cast<int16_t>(kaytetty + 2);
+        kaytetty = static_cast<int16_t>(kaytetty + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
       }
       edellinen = k;
       if (kaytetty >= sivupituus) uusisivu();
@@ -254,7 +264,8 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
     oikein += oikeinjaksossa[n];
     kaikki += static_cast<int>(vastattavat[n].size());
   }
-  tulosrivi(f, etuliite, tulosteksti(), oikein, kaikki, "\r\n");
+  // The total line says "Tulos" in both languages; the parts' lines are translated.
+  tulosrivi(f, etuliite, tulosteksti.fi, oikein, kaikki, "\r\n");
   for (size_t n = 0; n < js.size(); ++n) {
     tulostasuoraan(f, "\r\n%s", etuliite);
     osarivi(f, js[n].osa);

@@ -17,6 +17,6 @@ void paperiasuun() {
 int16_t ruutuasuun(bool aina) {
   if (paperiasu == 0 && !aina) return 1;
   paperiasu = 0;
-  rivi.maxlen = kPaperileveys;
+  rivi.maxlen = kRuutuleveys;
   return moduli >= 0 ? lataamoduli(moduli, kieli, 0) : 1;
 }

@@ -4,12 +4,14 @@
 #include <cstdint>
 
 inline constexpr int16_t kPaperileveys = 62;
+inline constexpr int16_t kRuutuleveys = 67;
 
 // Reloads the module broken for paper, in the document language, unless
 // it already is.
 void paperiasuun();
-// After papers: back from the paper layout, keeping the width 62, in the
-// interface language. The load result, or 1 when nothing had to be done;
-// aina reloads even when the layout was never switched.
+// After a document: back to the screen's own layout (width 67, no paper
+// flag) in the interface language, before the next screen shows a text.
+// The load result, or 1 when nothing had to be done; aina reloads even when
+// the layout was never switched.
 int16_t ruutuasuun(bool aina = false);
 bool paperiasussa();

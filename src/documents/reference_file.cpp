@@ -1,7 +1,8 @@
 // The reference file of an exam: written at the end of an exam series (its
 // identification line, part lines and statement lines) and read back into
 // the exam list, with the bank check on the first part line (switching the
-// bank once).
+// bank once). Written in UTF-8, never translated; read as UTF-8 when it is
+// well-formed UTF-8, else as code page 437 (the files of earlier versions).
 #include "documents/reference_file.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "bank/checksum.h"
 #include "bank/datafile.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
@@ -152,6 +154,29 @@ int vaiterivi(const char* rivi, int16_t p) {
   return alavaitteet() && !ala ? 0 : 1;
 }
 
+// Whether the open reference file is read as UTF-8: when the bytes the
+// reader takes (up to the end marker) are well-formed UTF-8; any other is a
+// file of an earlier version, in code page 437.
+bool utf8tiedosto() {
+  static constexpr char kLoput[] = {static_cast<char>(kDatanLoppu), static_cast<char>(0xFF)};
+  return platform::file_is_utf8(polku, std::string_view(kLoput, sizeof kLoput));
+}
+
+// One line in code page 437, cut to kRivimax characters; its length, or -1
+// at the end of the file.
+int16_t lueviiterivi(char* rivi, bool utf8) {
+  if (!utf8) return luetiedostorivi(rivi, kRivimax);
+  // Every character of the code page takes at most three bytes in UTF-8.
+  char tavut[3 * kRivimax + 1];
+  const int16_t n = luetiedostorivi(tavut, 3 * kRivimax);
+  if (n < 0) return n;
+  std::string merkit = platform::utf8_to_cp437(std::string_view(tavut, static_cast<size_t>(n)));
+  if (merkit.size() > kRivimax) merkit.resize(kRivimax);
+  std::memcpy(rivi, merkit.data(), merkit.size());
+  rivi[merkit.size()] = 0;
+  return static_cast<int16_t>(merkit.size());
+}
+
 bool lisaaosa(int16_t osa) {
   valitutosat[nvalitutosat++] = osa;
   return true;
@@ -162,7 +187,7 @@ bool lisaaosa(int16_t osa) {
 int16_t viitteenluku(int16_t& virallinen) {
   virallinen = 0;
   nvalitutosat = 0;
-  bool vaihdettu = false;
+  bool vaihdettu = false, utf8 = false;
   char nimi[kNimipituus + 1];
   char rivi[kRivimax + 1];
   auto epaonnistui = [&] {
@@ -173,7 +198,7 @@ int16_t viitteenluku(int16_t& virallinen) {
   };
   for (;;) {  // a new file name
     char oletus[2] = "";
-    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == kEsc) return kEsc;
+    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
     bool uusinimi = false;
     while (!uusinimi) {  // the official question for this file
       int16_t v = kyllaei(virallinenkysymys());
@@ -188,14 +213,15 @@ int16_t viitteenluku(int16_t& virallinen) {
       if (v == 2) {
         suljedata();
         virallinen = 0;
-        return kEsc;
+        return key::kEsc;
       }
       ruutu.printf("%s %s\n", vaitetiedosto(), nimi);
-      if (luetiedostorivi(rivi, kRivimax) < 0) return epaonnistui();
+      utf8 = utf8tiedosto();
+      if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       std::strncpy(tutkintoviite, rivi, kTekstipituus);
       tutkintoviite[kTekstipituus] = 0;
       ruutu.printf("%s %s\n", tutkinto(), tutkintoviite);
-      if (luetiedostorivi(rivi, kRivimax) < 0) return epaonnistui();
+      if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       Nimi n = etsinimi(ensimmainensana(rivi).c_str(), true);
       if (n.moduli >= 0 && n.moduli == moduli && n.kieli == ladattukieli) break;
       if (n.moduli < 0 || vaihdettu) {
@@ -230,7 +256,7 @@ int16_t viitteenluku(int16_t& virallinen) {
     std::memset(tenttimaarat, 0, sizeof tenttimaarat);
     int yhteensa = 0;
     int16_t pituus;
-    while ((pituus = luetiedostorivi(rivi, kRivimax)) >= 0) {
+    while ((pituus = lueviiterivi(rivi, utf8)) >= 0) {
       if (pituus == 0) continue;
       if (pituus == 5 || pituus == 6) {
         int arvo = vaiterivi(rivi, osa);
@@ -258,11 +284,11 @@ int16_t viitteenluku(int16_t& virallinen) {
     nappainohje(23);
     for (;;) {
       int k = platform::read_key();
-      if (k == kEnter || k == '\n' || k == kEsc) {
+      if (on_enter(k) || k == key::kEsc) {
         nappainohje(-1);
-        return k == kEsc ? kEsc : 0;
+        return k == key::kEsc ? key::kEsc : 0;
       }
-      if (k == 0) platform::read_key();
+      if (k == key::kScanFollows) platform::read_key();
       piip();
     }
   }
@@ -285,15 +311,25 @@ void tallennaviitteet(int16_t kutsuja) {
   int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
   ruutu.gotoxy(1, y + 1);
   ruutu.clreol();
-  sarjavalmis = 1;
-  if (vastaus != 0) return;
+  // Only a refusal or a failure settles the series: after a written file the
+  // copy in the other language is offered its own, with its own file names.
+  if (vastaus != 0) {
+    sarjavalmis = 1;
+    return;
+  }
   char nimi[kNimipituus + 1];
   char oletus[2] = "";
   Tuloste f;
-  if (avaatuloste(f, viitenimi(), "", nimi, oletus) < 0) return;
+  // The program reads this file back: it is never translated for a printer.
+  if (avaatuloste(f, viitenimi(), "", nimi, oletus, false) < 0) {
+    sarjavalmis = 1;
+    return;
+  }
   tulosotsikko(&f, "", tutkintopaikka, valvoja, tutkittava);
   vastausluettelo("", &f);
   tulostasuoraan(&f, "\r\x0c");
-  if (!f.sulje()) kirjoitusvirhe(nimi);
-  if (tulostinmuunnos > 0) tulostinmuunnos = -1;
+  if (!f.sulje()) {
+    kirjoitusvirhe(nimi);
+    sarjavalmis = 1;
+  }
 }

@@ -64,12 +64,12 @@ void vieritaylos(int rivi) {
 
 void vapaanimi(char* nimi) {
   char runko[kNimirunko + 1] = "A000vvkk.ppn";
+  // A character missing from a short identification is no digit or letter
+  // either: it becomes 'Z' too.
+  bool loppui = false;
   for (int i = 0; i < 3; ++i) {
-    char c = tutkintoviite[i];
-    if (c == 0) {
-      // A short identification keeps the zeros of the template.
-      break;
-    }
+    char c = loppui ? 0 : tutkintoviite[i];
+    loppui = c == 0;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) c = 'Z';
     runko[1 + i] = c;
@@ -98,14 +98,13 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   int16_t kohde;
   for (;;) {
     kohde = tulostekohde(tapa, tuloste, laji, oletus);
-    if (kohde == kEsc) return kEsc;
+    if (kohde == key::kEsc) return key::kEsc;
     if (kohde >= 0) break;
     if (tapa == 2) {
-      // Without a question the printer would be tried for ever.
-      ruutu.write(tiedostopuskuri);
-      ruutu.write(avausvirhe());
-      ruutu.put('\n');
-      return kEsc;
+      // Without a question the printer would be tried for ever; the report
+      // stands until a key, or the next screen would wipe it unread.
+      odotakuittaus();
+      return key::kEsc;
     }
   }
   ruutu.put('\n');
@@ -123,6 +122,7 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
   if (kohde == kKohdeTiedosto && tuloste.epaonnistui()) {
     kirjoitusvirhe(tiedostopuskuri);
+    odotakuittaus();
   }
   return tulos;
 }

@@ -113,22 +113,17 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
           lohko += sisenna(laatikko);
           luku(numero, 2);
           ((lohko += ". ("sv) += viitenumero(kyse)) += ") "sv;
-        } else if (!kaavain) {
+        } else {
           lohko += sisenna(laatikko);
         }
       }
     }
   }
+  // The template is the paper without its text: every line keeps its indent,
+  // so that tulosta, which holds line ends back until something printable
+  // follows, puts each line end where the paper has it, across page heads too.
   while (*p != 0) {
-    if (p != teksti && kirjoita) {
-      // The first character of a continuation line.
-      if (rivit == 2) {
-        if (laatikolla) lohko += sisenna(laatikko);
-        else if (!kaavain) lohko += sisenna(' ');
-      } else if (!kaavain) {
-        lohko += sisenna(' ');
-      }
-    }
+    if (p != teksti && kirjoita) lohko += sisenna(rivit == 2 && laatikolla ? laatikko : ' ');
     const char* rivinloppu = ::strchrnul(p, '\n');
     const char* loppu = *rivinloppu != 0 ? rivinloppu : nullptr;
     const char* seuraava = loppu != nullptr ? loppu + 1 : rivinloppu;

@@ -77,7 +77,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
       if (eka < 0) eka = i;
       vika = i;
     }
-  if (eka < 0) return 27;
+  if (eka < 0) return key::kEsc;
   if (on_runko(tenttilista[eka]) && eka < vika) ++eka;
   if (on_runko(tenttilista[vika]) && vika > eka) --vika;
   int16_t i = eka;
@@ -89,29 +89,29 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
     Tenttirivi& e = tenttilista[i];
     int16_t koodi;
     if (i == ntenttilista - 1) koodi = kyselytapa <= 1 ? 14 : kyselytapa == 3 ? 22 : 17;
-    else koodi = static_cast<int16_t>(ohje + (i <= alavaitteet() ? 256 : 0));
+    else koodi = static_cast<int16_t>(ohje + (i <= alavaitteet() ? kOhjeEiEdellista : 0));
     nappainohje(koodi);
     ruutu.gotoxy(3, e.ruuturivi);
     platform::flush();
 
-    int key = platform::read_key();
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    int nappain = platform::read_key();
+    if (nappain >= 'a' && nappain <= 'z') nappain -= 'a' - 'A';
     int16_t k = 0;
     enum { kMuu, kSeuraava, kEdellinen, kVastaus, kValinta, kKysymys, kNayta } teko = kMuu;
     char vastaus = 0;
-    switch (key) {
-      case 0: {
+    switch (nappain) {
+      case key::kScanFollows: {
         int s = platform::read_key();
         switch (s) {
-          case 15: teko = kEdellinen; break;
-          case 28: teko = kSeuraava; break;
-          case 61: k = 27; break;
-          case 65: case 73: k = 73; break;
-          case 66: case 81: k = 81; break;
-          case 68: k = 68; break;
-          case 71: k = 71; break;
-          case 79: k = 79; break;
-          case 80:
+          case scan::kShiftTab: teko = kEdellinen; break;
+          case scan::kAltEnter: teko = kSeuraava; break;
+          case scan::kF3: k = key::kEsc; break;
+          case scan::kF7: case scan::kPgUp: k = scan::kPgUp; break;
+          case scan::kF8: case scan::kPgDn: k = scan::kPgDn; break;
+          case scan::kF10: k = scan::kF10; break;
+          case scan::kHome: k = scan::kHome; break;
+          case scan::kEnd: k = scan::kEnd; break;
+          case scan::kDown:
             if (vaite_of(e) == nullptr) {
               ruutu.write("Virhe!\r\n");
               platform::exit_program(0);
@@ -122,8 +122,8 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         }
         break;
       }
-      case 9: case 13: case 10: teko = kSeuraava; break;
-      case 27: k = 27; break;
+      case key::kTab: case key::kEnter: case key::kLineFeed: teko = kSeuraava; break;
+      case key::kEsc: k = key::kEsc; break;
       case '+': case '%': case 'K': case 'O': teko = kVastaus; vastaus = '+'; break;
       case '-': case 'E': case 'V': case 'W': teko = kVastaus; vastaus = '-'; break;
       case 'X': teko = kValinta; break;
@@ -143,7 +143,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
     switch (teko) {
       case kSeuraava:
         if (i < vika) ++i;
-        else k = 81;
+        else k = scan::kPgDn;
         break;
       case kEdellinen:
         if (i > eka) --i;
@@ -201,7 +201,8 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         break;
     }
     switch (k) {
-      case 68: case 27: case 33: case 73: case kEdellinenLopusta: case 81: case 71: case 79:
+      case scan::kF10: case key::kEsc: case kPiirraUudelleen: case scan::kPgUp:
+      case kEdellinenLopusta: case scan::kPgDn: case scan::kHome: case scan::kEnd:
         return k;
       default:
         break;

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
-// Page-loop results besides the keys themselves (27, 68, 71, 73, 79, 81).
-inline constexpr int16_t kPiirraUudelleen = 33;
-inline constexpr int16_t kEdellinenLopusta = 73 + 128;
+#include "platform/keys.h"
+
+// Page-loop results besides the keys themselves (Esc, F10, Home, PgUp, End,
+// PgDn): the page again, and PgUp asked from the first entry of the page,
+// which shows the previous page with the cursor on its last entry.
+inline constexpr int16_t kPiirraUudelleen = '!';
+inline constexpr int16_t kLopusta = 128;
+inline constexpr int16_t kEdellinenLopusta = scan::kPgUp + kLopusta;
 
 void nollaamerkit();
 int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje);

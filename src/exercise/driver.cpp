@@ -44,13 +44,12 @@ int16_t valintaohje() {
   ruutu.gotoxy(1, y);
   for (;;) {
     platform::flush();
-    int k = platform::read_key();
+    int k = lue_nappain();
     if (k == '<') {
       ohjeluku();
       continue;
     }
-    if (k == kEsc) return kEsc;
-    if (k == 0) platform::read_key();
+    if (k == key::kEsc) return key::kEsc;
     return 0;
   }
 }
@@ -59,45 +58,47 @@ int16_t valintaohje() {
 
 int16_t istunto(int16_t kutsuja, int16_t tapa) {
   int16_t virallinen = 0, sivuja = 0;
-  if (tenttiin(kutsuja, tapa, virallinen, sivuja) == kEsc) return kEsc;
-  int16_t ohjepohja = 0;
+  if (tenttiin(kutsuja, tapa, virallinen, sivuja) == key::kEsc) return key::kEsc;
+  int16_t ohjepohja = kOhjeHarjoitus;
   switch (tapa) {
     case 2:
-      ohjepohja = 4;
+      ohjepohja = kOhjeTentti;
       break;
     case 4:
-      if (tutkintotiedot() == kEsc) return kEsc;
-      ohjepohja = 4;
+      if (tutkintotiedot() == key::kEsc) return key::kEsc;
+      ohjepohja = kOhjeTentti;
       break;
     case 3:
-      ohjepohja = 15;
-      if (valintaohje() == kEsc) return kEsc;
+      ohjepohja = kOhjeValinta;
+      if (valintaohje() == key::kEsc) return key::kEsc;
       break;
     default:
-      ohjepohja = 0;
+      ohjepohja = kOhjeHarjoitus;
   }
   nollaamerkit();
   historia_alkaa(kutsuja, tapa, virallinen);
   int16_t sivu = 1, paikka = 0, k;
   do {
-    int16_t ohje = static_cast<int16_t>(ohjepohja + (sivu == 1 ? (sivuja == 1 ? 3 : 4) : sivu < sivuja ? 5 : 6));
+    int16_t ohje = static_cast<int16_t>(
+        ohjepohja + (sivu == 1 ? (sivuja == 1 ? kOhjeAinoaSivu : kOhjeEnsimmainenSivu)
+                               : sivu < sivuja ? kOhjeValisivu : kOhjeViimeinenSivu));
     k = naytasivu(sivu, paikka, ohje);
     historia_kirjaa();
-    switch (k & ~128) {
-      case 71:
+    switch (k & ~kLopusta) {
+      case scan::kHome:
         sivu = 1;
         paikka = 0;
         break;
-      case 73:
+      case scan::kPgUp:
         if (sivu > 1) {
           --sivu;
-          paikka = (k & 128) ? 2 : 0;
+          paikka = (k & kLopusta) ? 2 : 0;
         } else {
           piip();
           paikka = 0;
         }
         break;
-      case 79:
+      case scan::kEnd:
         if (sivu < sivuja) {
           sivu = sivuja;
           paikka = 0;
@@ -106,7 +107,7 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
           paikka = 1;
         }
         break;
-      case 81:
+      case scan::kPgDn:
         if (sivu < sivuja) {
           ++sivu;
           paikka = 0;
@@ -119,8 +120,8 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
         piip();
         paikka = 1;
     }
-  } while (k != kEsc && k != 68);
-  if (k == kEsc) return kEsc;
+  } while (k != key::kEsc && k != scan::kF10);
+  if (k == key::kEsc) return key::kEsc;
   if (tapa == 3) {
     ruutu.clrscr();
     return k;

@@ -3,5 +3,5 @@
 
 #include <cstdint>
 
-// 27 after Esc or a cancelled preparation, 68 (F10) when finished.
+// key::kEsc after Esc or a cancelled preparation, scan::kF10 when finished.
 int16_t istunto(int16_t kutsuja, int16_t kyselytapa);

@@ -28,7 +28,7 @@ int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& si
     tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
     if (tapa == 4) {
       int16_t luku = viitteenluku(virallinen);
-      if (luku == kEsc) return kEsc;
+      if (luku == key::kEsc) return key::kEsc;
       if (luku == 0) {
         r = 0;
       } else {
@@ -40,7 +40,7 @@ int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& si
         odotaenter();
       }
     } else {
-      if (!arvonta(kutsuja, 2)) return kEsc;
+      if (!arvonta(kutsuja, 2)) return key::kEsc;
       r = 0;
     }
   }
@@ -62,7 +62,7 @@ int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
     char puskuri[kTekstipituus + 3];
     puskuri[0] = static_cast<char>(pituus);
     char* teksti = luerivi(puskuri);
-    if (on_esc(teksti)) return kEsc;
+    if (on_esc(teksti)) return key::kEsc;
     std::strncpy(kentta, teksti, static_cast<size_t>(pituus));
     kentta[pituus] = 0;
     if (kyllaei("\r\nok? K/E") == 0) return 0;
@@ -73,9 +73,9 @@ int16_t tutkintotiedot() {
   char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
   const Teksti* kehotteet[3] = {&kPaikkaT, &kValvojaT, &kTutkittavaT};
   for (int i = 0; i < 3; ++i) {
-    if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == kEsc) {
+    if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == key::kEsc) {
       for (char* k : kentat) k[0] = 0;
-      return kEsc;
+      return key::kEsc;
     }
   }
   return 1;

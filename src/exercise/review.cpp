@@ -24,6 +24,6 @@ void vaarinvastatut() {
     // A plain statement is judged by its entry even when nodes hang on it.
     Vaite* v = vaite_of(e);
     if (v != nullptr && static_cast<char>(e.merkki) == v->vastaus) continue;
-    if (naytavastaus(3, i) == kEsc) return;
+    if (naytavastaus(3, i) == key::kEsc) return;
   }
 }

@@ -59,7 +59,7 @@ int16_t laskeoikeat(Oikeat& oikeat) {
       Vaite* v = etsikirjain(k, e.kirjain);
       if (v == nullptr) {
         ruutu.write("??????\r\n");
-        platform::read_key();
+        lue_nappain();
         platform::exit_program(0);
       }
       if (v->vastaus == static_cast<char>(e.merkki)) ++oikeat[p][g];
@@ -120,8 +120,9 @@ int16_t tulokset() {
       char nimi[100];
       int L;
       if (ryhmat[p][g].otsikko != nullptr) {
-        std::snprintf(nimi, sizeof nimi, "%s", ryhmat[p][g].otsikko);
-        L = static_cast<int>(std::strlen(ryhmat[p][g].otsikko));
+        const std::string otsikko = otsikkorivina(ryhmat[p][g].otsikko);
+        std::snprintf(nimi, sizeof nimi, "%s", otsikko.c_str());
+        L = static_cast<int>(otsikko.size());
       } else {
         std::snprintf(nimi, sizeof nimi, "%s %2d", kKohtaT(), ryhmat[p][g].numero);
         L = static_cast<int>(std::strlen(kKohtaT())) + 3;

@@ -119,7 +119,7 @@ void viiteikkuna(const Tenttirivi& e) {
   keskita(ikkuna, 36, rivi);
   platform::flush();
 
-  if (platform::read_key() == 0) platform::read_key();
+  lue_nappain();
   while (platform::key_waiting()) platform::read_key();
 
   platform::restore_rect(41, 13, 76, 19, alla);
@@ -152,19 +152,19 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
     ruutu.gotoxy(80, 23);
     platform::flush();
     int k = platform::read_key();
-    if (k == kEnter || k == '\n') {  // the page loop takes 10 as Enter too
-      tulos = 13;
+    if (on_enter(k)) {  // the page loop takes 10 as Enter too
+      tulos = key::kEnter;
       break;
     }
-    if (k == kEsc || k == 3 || k == ' ') {
-      tulos = 27;
+    if (k == key::kEsc || k == key::kCtrlC || k == ' ') {
+      tulos = key::kEsc;
       break;
     }
     if (k == '#') {
       viiteikkuna(tenttilista[s]);
       continue;
     }
-    if (k == 0) platform::read_key();
+    if (k == key::kScanFollows) platform::read_key();
     piip();
   }
   ruutu.gotoxy(x, y);

@@ -75,6 +75,11 @@ constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
 }
 
 std::string cp437_to_utf8(std::string_view cp437);
+// Length of the longest prefix of s made of whole well-formed UTF-8
+// sequences (no overlong forms, no surrogates, nothing past U+10FFFF).
+// *malformed tells whether a bad sequence stopped it; a sequence cut off at
+// the very end of s is not bad, for more bytes may follow.
+std::size_t utf8_prefix(std::string_view s, bool* malformed);
 void append_utf8(std::string& out, char32_t u);
 // Converts UTF-8 to code page 437; characters the code page lacks are dropped
 // and counted in *dropped when given.

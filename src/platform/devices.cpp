@@ -4,6 +4,7 @@
 #include "platform/devices.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,37 +13,67 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
+// A slow printer may take long over a page; only this long without a byte
+// taken is a device that is not ready.
+constexpr int kPortWaitMs = 30000;
+int g_port_wait_ms = kPortWaitMs;
+std::map<std::string, std::string, std::less<>> g_port_paths;
+
+// A port is opened without blocking, so a busy device answers EAGAIN: wait
+// for it to take more, and give up only when it takes nothing for wait_ms.
+bool write_all(int fd, std::string_view bytes, int wait_ms) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      int r = ::poll(&p, 1, wait_ms);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0 || !(p.revents & POLLOUT)) return false;
+      continue;
+    }
+    return false;
   }
   return true;
 }
 
 class FdSink : public Sink {
  public:
-  FdSink(int fd, bool sync) : fd_(fd), sync_(sync) {}
-  ~FdSink() override {
-    if (fd_ >= 0) {
-      flush();
-      ::close(fd_);
-    }
-  }
+  // text: a file on disk, written as a text file of this system (UTF-8, or
+  // ISO 8859-1 while the printer translation is active); a port gets the
+  // bytes as they are.
+  // path: a regular file, removed when it could not be written whole, so
+  // that no partial document is left looking complete.
+  // wait_ms: how long a device opened without blocking may take nothing.
+  FdSink(int fd, bool sync, bool text, std::string path = "", int wait_ms = 0)
+      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)), wait_ms_(wait_ms) {}
+  ~FdSink() override { close(); }
   // A document comes in many small pieces; the system gets few large writes.
-  bool write(std::string_view bytes, bool) override {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes)) ok_ = false;
-      return ok_;
+  bool write(std::string_view bytes, bool latin1) override {
+    // Once a byte is lost the document is lost: a stalled device is not
+    // waited for again at every piece.
+    if (!ok_) return false;
+    if (!text_ || latin1) return put(bytes);
+    // Runs of plain ASCII go as they are, every other byte as its glyph.
+    auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    for (size_t i = 0; i < bytes.size();) {
+      size_t j = i;
+      while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
+      buf_.append(bytes.data() + i, j - i);
+      if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
+      i = j;
     }
-    buf_.append(bytes);
     if (buf_.size() >= kBuffer) flush();
     return ok_;
   }
@@ -53,17 +84,30 @@ class FdSink : public Sink {
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
     fd_ = -1;
+    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
 
  private:
+  bool put(std::string_view bytes) {
+    if (buf_.empty() && bytes.size() >= kBuffer) {
+      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
+      return ok_;
+    }
+    buf_.append(bytes);
+    if (buf_.size() >= kBuffer) flush();
+    return ok_;
+  }
   void flush() {
-    if (!buf_.empty() && !write_all(fd_, buf_)) ok_ = false;
+    if (ok_ && !buf_.empty() && !write_all(fd_, buf_, wait_ms_)) ok_ = false;
     buf_.clear();
   }
   static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
+  bool text_;
+  std::string path_;
+  int wait_ms_;
   bool ok_ = true;
   std::string buf_;
 };
@@ -73,7 +117,7 @@ class SpoolerSink : public Sink {
   SpoolerSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
   ~SpoolerSink() override { close(); }
   bool write(std::string_view bytes, bool latin1) override {
-    if (fd_ >= 0 && !write_all(fd_, document_to_utf8(bytes, latin1))) ok_ = false;
+    if (fd_ >= 0 && ok_ && !write_all(fd_, document_to_utf8(bytes, latin1), 0)) ok_ = false;
     return ok_;
   }
   bool close() override {
@@ -153,6 +197,7 @@ std::string document_to_utf8(std::string_view bytes, bool latin1) {
 }
 
 std::string port_path(std::string_view device) {
+  if (auto it = g_port_paths.find(device); it != g_port_paths.end()) return it->second;
   if (device == "LPT1") return "/dev/lp0";
   if (device == "LPT2") return "/dev/lp1";
   if (device == "COM1") return "/dev/ttyS0";
@@ -166,7 +211,7 @@ std::unique_ptr<Sink> open_file_sink(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular);
+  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -174,8 +219,17 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (path.empty()) return nullptr;
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::make_unique<FdSink>(fd, false);
+  // A device that goes away must fail the write, not kill the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<FdSink>(fd, false, false, "", g_port_wait_ms);
 }
+
+void set_port_path(std::string_view device_upper, const std::string& path) {
+  if (path.empty()) g_port_paths.erase(std::string(device_upper));
+  else g_port_paths[std::string(device_upper)] = path;
+}
+
+void set_port_wait_ms(int ms) { g_port_wait_ms = ms > 0 ? ms : kPortWaitMs; }
 
 std::unique_ptr<Sink> open_spooler_sink() {
   const char* setting = std::getenv("ZELVARIN_PRN");

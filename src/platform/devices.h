@@ -1,7 +1,9 @@
-// Where a document goes on Linux: a disk file, a port device file, the print
-// spooler (lp, or the shell command in ZELVARIN_PRN) fed UTF-8 on its
-// standard input, or a text area of the screen. Every write and the close
-// report failure, so a caller that must not lose a document can tell.
+// Where a document goes on Linux: a disk file (a text file in UTF-8, or ISO
+// 8859-1 while the printer translation is active), a port device file (the
+// bytes as they are), the print spooler (lp, or the shell command in
+// ZELVARIN_PRN) fed UTF-8 on its standard input, or a text area of the
+// screen. Every write and the close report failure, so a caller that must
+// not lose a document can tell.
 #pragma once
 
 #include <sys/types.h>
@@ -17,16 +19,19 @@ namespace platform {
 class Sink {
  public:
   virtual ~Sink() = default;
-  // latin1: the bytes are ISO 8859-1 rather than code page 437 (only the
-  // spooler, which re-encodes, cares).
+  // latin1: the bytes are ISO 8859-1 rather than code page 437 (a disk
+  // file keeps them so, the spooler re-encodes them).
   virtual bool write(std::string_view bytes, bool latin1) = 0;
   // Flushes and releases; false when the document did not arrive whole.
   virtual bool close() = 0;
 };
 
-// A regular file, created or emptied; nullptr when it cannot be opened.
+// A file, created or emptied, written in UTF-8 (ISO 8859-1 stays); nullptr
+// when it cannot be opened. A regular file that fails a write or the close
+// is removed: a partial document must not pass for a whole one.
 std::unique_ptr<Sink> open_file_sink(const std::string& path);
-// LPT1, LPT2, COM1..COM3 as device files, opened without blocking.
+// LPT1, LPT2, COM1..COM3 as device files, opened without blocking; writes
+// wait for a slow device and fail only when it takes nothing for 30 s.
 std::unique_ptr<Sink> open_port_sink(std::string_view device_upper);
 // PRN: the spooler; nullptr when its command is not found.
 std::unique_ptr<Sink> open_spooler_sink();
@@ -38,5 +43,9 @@ std::unique_ptr<Sink> open_console_sink(Area& area);
 std::string document_to_utf8(std::string_view bytes, bool latin1);
 // Device file of a port name, or empty for an unknown one.
 std::string port_path(std::string_view device_upper);
+// Tests stand in their own device file (empty: the real one again) and a
+// shorter wait (0: the real one again).
+void set_port_path(std::string_view device_upper, const std::string& path);
+void set_port_wait_ms(int ms);
 
 }  // namespace platform

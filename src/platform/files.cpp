@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +99,7 @@ std::optional<std::string> resolve(const std::string& dir, std::string_view name
 }
 
 std::string g_program_dir_override;
+long g_effective_user = -1;  // -1: the real effective user
 
 }  // namespace
 
@@ -145,9 +147,15 @@ bool file_exists(const std::string& dir, std::string_view name_cp437) {
   return find_file(dir, name_cp437).has_value();
 }
 
+void set_effective_user(long uid) { g_effective_user = uid; }
+
 void set_readonly(int fd) {
+  // Write bits protect nothing from root, and an installed program's files
+  // belong to the package manager: only a plain user's own file is marked.
+  const long user = g_effective_user >= 0 ? g_effective_user : static_cast<long>(geteuid());
+  if (user == 0) return;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<long>(st.st_uid) != user) return;
   if (fchmod(fd, st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
     // The attribute is a courtesy; a file system that refuses it is fine.
   }
@@ -185,6 +193,34 @@ std::string temp_name() {
     std::snprintf(name, sizeof name, "ZT%06u.TMP", n % 1000000);
     if (!exists(name)) return name;
   }
+}
+
+bool file_is_utf8(const std::string& path, std::string_view stops) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Read in pieces: a sequence cut at a piece's end is carried to the next.
+  char buf[8192];
+  size_t carried = 0;
+  bool ok = true, end = false;
+  while (ok && !end) {
+    ssize_t n = ::read(fd, buf + carried, sizeof buf - carried);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    size_t len = carried + static_cast<size_t>(n);
+    size_t stop = std::string_view(buf + carried, static_cast<size_t>(n)).find_first_of(stops);
+    if (stop != std::string_view::npos) {
+      len = carried + stop;
+      end = true;
+    }
+    bool malformed = false;
+    size_t whole = utf8_prefix(std::string_view(buf, len), &malformed);
+    if (malformed) ok = false;
+    carried = len - whole;
+    std::memmove(buf, buf + whole, carried);
+  }
+  ::close(fd);
+  return ok && carried == 0;
 }
 
 }  // namespace platform

@@ -4,28 +4,29 @@
 #include <cctype>
 #include <map>
 
+#include "platform/keys.h"
+
 namespace platform {
 namespace {
 
-Key scan(uint8_t code) { return Key{{0, code}}; }
-Key byte(uint8_t b) { return Key{{b}}; }
+Key scan(int code) { return Key{{0, static_cast<uint8_t>(code)}}; }
+Key byte(int b) { return Key{{static_cast<uint8_t>(b)}}; }
 
 const std::map<std::string, Key>& named_keys() {
   static const std::map<std::string, Key> keys = [] {
     std::map<std::string, Key> m = {
-        {"Enter", byte(13)}, {"Esc", byte(27)},   {"Tab", byte(9)},
-        {"BS", byte(8)},     {"Space", byte(' ')}, {"STab", scan(15)},
-        {"AltEnter", scan(28)}, {"Home", scan(71)}, {"Up", scan(72)},
-        {"PgUp", scan(73)},  {"Left", scan(75)},  {"Right", scan(77)},
-        {"End", scan(79)},   {"Down", scan(80)},  {"PgDn", scan(81)},
-        {"Ins", scan(82)},   {"Del", scan(83)},   {"F11", scan(133)},
-        {"F12", scan(134)},
+        {"Enter", byte(key::kEnter)},    {"Esc", byte(key::kEsc)},
+        {"Tab", byte(key::kTab)},        {"BS", byte(key::kBackspace)},
+        {"Space", byte(' ')},            {"STab", scan(scan::kShiftTab)},
+        {"AltEnter", scan(scan::kAltEnter)}, {"Home", scan(scan::kHome)},
+        {"Up", scan(scan::kUp)},         {"PgUp", scan(scan::kPgUp)},
+        {"Left", scan(scan::kLeft)},     {"Right", scan(scan::kRight)},
+        {"End", scan(scan::kEnd)},       {"Down", scan(scan::kDown)},
+        {"PgDn", scan(scan::kPgDn)},     {"Ins", scan(scan::kIns)},
+        {"Del", scan(scan::kDel)},       {"F11", scan(scan::kF11)},
+        {"F12", scan(scan::kF12)},       {"Unknown", scan(scan::kUnknown)},
     };
-    for (int i = 1; i <= 10; ++i) {
-      std::string name = "F";
-      name += std::to_string(i);
-      m[name] = scan(static_cast<uint8_t>(58 + i));
-    }
+    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = scan(scan::function_key(i));
     return m;
   }();
   return keys;
@@ -62,7 +63,7 @@ std::vector<ScriptKey> parse_key_script(const std::string& script) {
         push(it->second);
       }
     } else if (tok.size() == 2 && tok[0] == '^' && std::isalpha(static_cast<unsigned char>(tok[1]))) {
-      push(byte(static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(tok[1])) - 64)));
+      push(byte(key::ctrl(tok[1])));
     } else {
       // UTF-8 letters become their code-page byte, as the terminal does.
       std::string cp = utf8_to_cp437(tok);

@@ -34,6 +34,8 @@ struct Cell {
 class Area {
  public:
   Area();
+  // An area with this window from the start; it is not made current.
+  Area(int x1, int y1, int x2, int y2);
   void window(int x1, int y1, int x2, int y2);
   int left() const { return x1_; }
   int top() const { return y1_; }
@@ -50,6 +52,9 @@ class Area {
 
   void put(uint8_t ch);
   void write(std::string_view cp437);
+  // A message: each row it writes on is cleared after its text (at a line
+  // end and at the end), so it never runs into what stood there.
+  void write_clean(std::string_view cp437);
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void vprintf(const char* fmt, va_list ap);
   void clrscr();
@@ -71,7 +76,7 @@ std::vector<Cell> save_rect(int x1, int y1, int x2, int y2);
 void restore_rect(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
 void cursor_position(int& x, int& y);    // absolute, of the current area
 uint8_t normal_attr();                   // the attribute the screen started with
-std::string row_text(int y);             // UTF-8, trailing blanks kept
+std::string row_text(int y, int last_x = kColumns);  // UTF-8, trailing blanks kept
 void reset_screen();                     // blank grid, fresh areas (tests)
 void flush();                            // present the grid on the back end
 
@@ -137,10 +142,15 @@ std::optional<std::string> find_file(const std::string& dir, std::string_view na
 // Path to write: the existing file found as above, else dir + name as typed.
 std::string path_for_writing(const std::string& dir, std::string_view name_cp437);
 bool file_exists(const std::string& dir, std::string_view name_cp437);
+// Marks a regular file read-only, only when a user other than root owns it.
 void set_readonly(int fd);
+void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
 std::vector<std::string> removable_places();  // "drives" A and B
 std::string temp_name();                       // a name no file here has
+// Whether the file's bytes, up to the first of `stops` or its end, are
+// well-formed UTF-8 (plain ASCII is). False when it cannot be read.
+bool file_is_utf8(const std::string& path, std::string_view stops);
 
 }  // namespace platform

@@ -37,6 +37,11 @@ void scroll_up(int x1, int x2, int y1, int y2, uint8_t attr) {
 
 Area::Area() = default;
 
+Area::Area(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
+  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+}
+
 void Area::activate() { g_current = this; }
 
 void Area::window(int x1, int y1, int x2, int y2) {
@@ -79,6 +84,19 @@ void Area::put(uint8_t ch) {
 
 void Area::write(std::string_view s) {
   for (char c : s) put(static_cast<uint8_t>(c));
+}
+
+void Area::write_clean(std::string_view s) {
+  bool wrote = false;  // something of this text stands on the cursor's row
+  for (char c : s) {
+    const bool end = c == '\r' || c == '\n';
+    if (end && wrote) clreol();
+    put(static_cast<uint8_t>(c));
+    // A text that filled its row has moved on to the next one already.
+    if (end) wrote = false;
+    else if (c != '\b' && c != '\a') wrote = cx_ > 1;
+  }
+  if (wrote) clreol();
 }
 
 void Area::vprintf(const char* fmt, va_list ap) {
@@ -153,9 +171,9 @@ void cursor_position(int& x, int& y) {
 
 uint8_t normal_attr() { return 7; }
 
-std::string row_text(int y) {
+std::string row_text(int y, int last_x) {
   std::string out;
-  for (int x = 1; x <= kColumns; ++x) {
+  for (int x = 1; x <= last_x && x <= kColumns; ++x) {
     uint8_t b = cell(x, y).ch;
     append_utf8(out, b == 0 ? U' ' : kCp437Glyph[b]);
   }
@@ -217,21 +235,23 @@ void exit_program(int status, bool keep_message) {
     int cx, cy;
     cursor_position(cx, cy);
     for (int y = 1; y <= cy; ++y) {
-      std::string row = row_text(y);
+      // On the cursor's row only what stands before the cursor was written
+      // last; the rest is older text.
+      std::string row = row_text(y, y == cy ? cx - 1 : kColumns);
       while (!row.empty() && row.back() == ' ') row.pop_back();
       last += row;
       last += '\n';
     }
-    // Leading empty rows say nothing.
+    // Leading and trailing empty rows say nothing.
     size_t start = last.find_first_not_of('\n');
-    last = start == std::string::npos ? std::string() : last.substr(start);
+    last = start == std::string::npos ? std::string() : last.substr(start, last.find_last_not_of('\n') + 2 - start);
   }
   backend().finish(status, last);
   std::abort();  // a back end never returns from finish
 }
 
 void stdout_write(std::string_view cp437) {
-  g_current->write(cp437);
+  g_current->write_clean(cp437);
   if (!isatty(STDOUT_FILENO)) {
     std::string text;
     for (char c : cp437)

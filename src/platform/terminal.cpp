@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/keymap.h"
+#include "platform/key_decoder.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -46,6 +48,10 @@ void restore_terminal_raw() {
   if (g_have_termios) tcsetattr(g_tty_fd, TCSANOW, &g_saved_termios);
 }
 
+// Monochrome as the program asked for it (BW, NO_COLOR): drawn in the
+// terminal's own colours, high intensity as bold.
+bool g_mono = false;
+
 void on_fatal_signal(int sig) {
   restore_terminal_raw();
   // Hand the signal to whoever had it before (default action, or a sanitizer).
@@ -53,9 +59,14 @@ void on_fatal_signal(int sig) {
   raise(sig);
 }
 
-void append_cap(const char* name) {
+const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+void append_cap(const char* name) {
+  const char* s = string_cap(name);
+  if (s == nullptr) return;
   size_t n = std::strlen(s);
   if (g_restore_len + n >= sizeof g_restore_seq) return;
   std::memcpy(g_restore_seq + g_restore_len, s, n);
@@ -64,20 +75,21 @@ void append_cap(const char* name) {
 
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend(FILE* tty, SCREEN* scr, bool mono) : tty_(tty), scr_(scr), mono_(mono) {
+  TerminalBackend(FILE* tty, SCREEN* scr, bool mono, KeyDecoder decoder)
+      : tty_(tty), scr_(scr), mono_(mono), decoder_(std::move(decoder)) {
     set_term(scr_);
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    keypad(stdscr, FALSE);  // the decoder reads the sequences, see take_key
     meta(stdscr, TRUE);
-    set_escdelay(50);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     if (!has_colors()) mono_ = true;
     if (!mono_) {
       start_color();
+      colours_started_ = true;
       bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
       int fgs = bright_colours_ ? 16 : 8;
       for (int bg = 0; bg < 8; ++bg)
@@ -145,6 +157,14 @@ class TerminalBackend : public Backend {
       erase();
       invalidate();
     }
+    if (drawn_mono_ != (mono_ || g_mono)) {
+      drawn_mono_ = mono_ || g_mono;
+      // Curses counts pair 0 as white on black once colours are started and
+      // sends those when it clears: monochrome makes it the terminal's own.
+      if (colours_started_)
+        assume_default_colors(drawn_mono_ ? -1 : COLOR_WHITE, drawn_mono_ ? -1 : COLOR_BLACK);
+      invalidate();
+    }
     for (int y = 1; y <= kRows; ++y)
       for (int x = 1; x <= kColumns; ++x) {
         Cell c = platform::cell(x, y);
@@ -163,7 +183,8 @@ class TerminalBackend : public Backend {
     attr_t a = A_NORMAL;
     short pair = 0;
     int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
-    if (mono_) {
+    // Pair 0 is the terminal's own foreground and background: no colour sent.
+    if (drawn_mono_) {
       if (fg & 8) a |= A_BOLD;
       if (bg != 0) a |= A_REVERSE;
     } else {
@@ -180,13 +201,10 @@ class TerminalBackend : public Backend {
     mvadd_wch(y - 1, x - 1, &cc);
   }
 
-  // One raw event from curses; false on timeout.
-  bool get(wint_t& ch, bool& is_code, int timeout_ms) {
-    timeout(timeout_ms);
-    int r = get_wch(&ch);
-    if (r == ERR) return false;
-    is_code = r == KEY_CODE_YES;
-    return true;
+  static int64_t now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
   }
 
   std::optional<Key> next_key(bool wait) override {
@@ -196,46 +214,28 @@ class TerminalBackend : public Backend {
     return k;
   }
 
+  // Curses hands over the terminal's bytes as they are (no keypad decoding);
+  // the decoder makes keys of them. Without waiting, only what has arrived
+  // is read, and a sequence still inside its time-out is no key yet.
   std::optional<Key> take_key(bool wait) {
     for (;;) {
-      if (!pending_.empty()) {
-        Key k = pending_.front();
-        pending_.pop_front();
+      if (std::optional<Key> k = decoder_.take()) {
+        if (!big_enough()) continue;  // no keys while the notice stands
         return k;
       }
-      wint_t ch;
-      bool is_code;
-      if (!get(ch, is_code, wait ? -1 : 0)) {
-        if (!wait) return std::nullopt;
-        continue;
-      }
-      if (is_code && ch == KEY_RESIZE) {
+      const int64_t pending = decoder_.wait_ms(now_ms());
+      timeout(!wait ? 0 : pending < 0 ? -1 : static_cast<int>(pending));
+      const int c = getch();
+      if (c == ERR) {
+        decoder_.expire(now_ms());
+        if (!wait && !decoder_.has_key()) return std::nullopt;
+      } else if (c == KEY_RESIZE) {
         render();
-        continue;
-      }
-      if (!big_enough()) continue;  // no keys while the notice stands
-      std::optional<Key> k;
-      if (is_code) {
-        k = key_from_curses_code(static_cast<int>(ch));
-      } else if (ch == 27) {
-        wint_t next;
-        bool next_code;
-        if (get(next, next_code, 30)) {
-          if (!next_code) k = key_after_escape(next);
-          if (!k) {
-            // Two separate keys: Esc now, the other one next.
-            std::optional<Key> second =
-                next_code ? key_from_curses_code(static_cast<int>(next)) : key_from_char(next);
-            if (second) pending_.push_back(*second);
-            k = Key{{27}};
-          }
-        } else {
-          k = Key{{27}};
-        }
+      } else if (c >= 0 && c <= 0xFF) {
+        decoder_.feed(static_cast<uint8_t>(c), now_ms());
       } else {
-        k = key_from_char(static_cast<char32_t>(ch));
+        decoder_.feed_unknown(now_ms());  // a code curses made itself
       }
-      if (k) return k;
     }
   }
 
@@ -272,16 +272,16 @@ class TerminalBackend : public Backend {
   SCREEN* scr_;
   bool mono_;
   bool bright_colours_ = false;
+  bool drawn_mono_ = false;  // the cells on the terminal are drawn monochrome
+  bool colours_started_ = false;
   bool notice_shown_ = false;
   double pause_scale_ = 1.0;
   static constexpr long kBusyMs = 40;
   bool dirty_ = false;
   struct timespec busy_since_{};
   Cell shown_[kRows][kColumns];
-  std::deque<Key> pending_;
+  KeyDecoder decoder_;
 };
-
-bool g_mono = false;
 
 }  // namespace
 
@@ -298,6 +298,22 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
     return nullptr;
   }
   g_tty_fd = fileno(tty);
+  // An unknown terminal, or one that cannot address the cursor (dumb, a
+  // printing terminal), would only garble the screen: refused before curses
+  // sends it anything.
+  int term_error = 0;
+  bool usable = setupterm(nullptr, g_tty_fd, &term_error) == OK;
+  if (usable) {
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+  }
+  if (!usable) {
+    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fclose(tty);
+    g_tty_fd = -1;
+    return nullptr;
+  }
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
   // Before newterm: curses takes only signals still at their default, and its
   // own SIGTERM handler would end the program with status 1, not by the signal.
@@ -319,7 +335,18 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("cnorm");
   append_cap("rmkx");
   append_cap("rmcup");
-  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono);
+  // What terminfo says of the keys of this TERM; the decoder adds the
+  // sequences other terminals send.
+  std::vector<std::pair<std::string, std::string>> caps;
+  for (const std::string& name : terminfo_key_caps())
+    if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
+  // The key caps hold in keypad-transmit mode, which curses would have set.
+  if (const char* smkx = string_cap("smkx")) {
+    std::fflush(tty);
+    ssize_t r = write(g_tty_fd, smkx, std::strlen(smkx));
+    (void)r;
+  }
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));
 }
 
 }  // namespace platform

@@ -68,6 +68,28 @@ TEST_F(GuideTest, PagesAndBarsFollowTheLineCount) {
   }
 }
 
+// A line that fills the row takes that row only: no blank row after it, and
+// a page whose every line is that long scrolls nothing and keeps its bar.
+TEST_F(GuideTest, LinesOfEightyOrMoreTakeOneRowEach) {
+  const std::string full(80, 'x');
+  std::string page;
+  for (int i = 1; i <= 24; ++i) page += std::string(i % 2 ? 80 : 95, static_cast<char>('a' + i % 26)) + "\n";
+  for (const std::string& text : {full + "\nseuraava\n" + full + "\n", page}) {
+    reset_guide_state();
+    data_file("RAOPAS", text);
+    view("");
+    if (text == page) {
+      for (int y = 1; y <= 24; ++y) EXPECT_EQ(row(y), std::string(80, static_cast<char>('a' + y % 26))) << y;
+      EXPECT_NE(row(25).find("Esc  Paluu valikkoon"), std::string::npos) << row(25);
+    } else {
+      EXPECT_EQ(row(1), full);
+      EXPECT_EQ(row(2), "seuraava");
+      EXPECT_EQ(row(3), full);
+      EXPECT_EQ(row(4), "");
+    }
+  }
+}
+
 TEST_F(GuideTest, BlankLineInsideAPageStays) {
   data_file("RAOPAS", "eka\n\ntoka\n");
   view("");
@@ -78,9 +100,9 @@ TEST_F(GuideTest, BlankLineInsideAPageStays) {
 
 TEST_F(GuideTest, EscAndF3LeaveOtherKeysBeep) {
   data_file("RAOPAS", lines(1, 24));
-  keys("x {F1} {Enter} {Esc}");
+  keys("x {F1} {Unknown} {Enter} {Esc}");
   ASSERT_TRUE(until_script_ends([] { opastus(); }));
-  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(beeps(), 3);
   keys("{F3}");
   EXPECT_TRUE(until_script_ends([] { opastus(); }));
 }

@@ -1,6 +1,7 @@
 // Command line, title screen, language choice and the main menu.
 #include "app/startup.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "bank/modules.h"
@@ -60,6 +61,27 @@ TEST_F(StartupTest, InvalidParameterUsesTheLanguageSoFarAndPauses) {
   out = parse({"FOO", "SV"});
   EXPECT_NE(out.find("Virheellinen parametri: FOO"), std::string::npos);
   EXPECT_EQ(kieli, 1);
+}
+
+// NO_COLOR set and not empty acts as BW, also beside BW itself.
+TEST_F(StartupTest, NoColorActsAsBw) {
+  struct Case {
+    const char* no_color;  // nullptr: not set
+    std::vector<std::string> args;
+    int mustavalko;
+  } cases[] = {
+      {nullptr, {"SU"}, 0}, {"", {"SU"}, 0}, {"1", {"SU"}, 1}, {"yes", {"SU", "BW"}, 1}, {nullptr, {"BW"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.no_color != nullptr ? c.no_color : "unset");
+    reset_program_state();
+    platform::install_headless();
+    if (c.no_color != nullptr) setenv("NO_COLOR", c.no_color, 1);
+    std::string out = parse(c.args);
+    unsetenv("NO_COLOR");
+    EXPECT_EQ(mustavalko, c.mustavalko);
+    EXPECT_EQ(out.find("parametri"), std::string::npos) << out;
+  }
 }
 
 TEST_F(StartupTest, FlagsDevicesAndRepeats) {
@@ -130,6 +152,21 @@ TEST_F(StartupTest, SwedishMenuIsSortedAndDispatchesByTheKeyList) {
   for (int y = 5; y <= 12; ++y) letters += row(y).substr(3, 1);
   EXPECT_EQ(letters, "BEIMSTVX");
   EXPECT_EQ(row(3), "HUVUDMENY");
+}
+
+// A reference file in the other language turns the whole menu with it:
+// title, entries and keys.
+TEST_F(StartupTest, MenuFollowsTheLanguageAReferenceFileSwitchedTo) {
+  dir_.write("SV.REF", "sv\r\nRAPAN Testi\r\n01001\r\n\r\f");
+  // Exam, read from a file, not official (asked again after the switch),
+  // accepted, Esc at the examination place.
+  keys("K {Enter} T L sv.ref {Enter} E E {Enter} {Esc}");
+  EXPECT_EQ(run_program({"SU"}), -1);
+  EXPECT_EQ(kieli, 1);
+  EXPECT_EQ(row(3), "HUVUDMENY");
+  std::string letters;
+  for (int y = 5; y <= 12; ++y) letters += row(y).substr(3, 1);
+  EXPECT_EQ(letters, "BEIMSTVX");
 }
 
 TEST_F(StartupTest, ExamQuestionSetsExamModeAndEscReturns) {

@@ -1,12 +1,17 @@
 // The bundled statement banks, as the build seals them, load without file
-// errors, meet the per-group minimum counts the exam drawing needs, and the
+// errors, hold five times a drawn exam in every group, explain every
+// statement and sub-statement, give no answer away by its position, and the
 // Finnish and Swedish files of each part agree entry by entry.
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "app/guide.h"
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
 #include "bank/reader.h"
+#include "composition/part_choice.h"
 #include "support/harness.h"
 
 namespace {
@@ -16,6 +21,7 @@ using testing_support::ProgramTest;
 struct Solmu {
   int kirjain;
   char vastaus;
+  bool selitetty;  // has an explanation of its own
 };
 struct Merkinta {
   int osa, ryhmanumero, numero;
@@ -63,9 +69,9 @@ class BundledBanks : public ProgramTest {
       Merkinta e{k->osa, ryhmat[k->osa][k->ryhma].numero, k->numero, {}};
       if (osavaittamia[moduli]) {
         for (Vaite* v = k->seuraava; v; v = v->seuraava)
-          if (v->kirjain) e.solmut.push_back({v->kirjain, v->vastaus});
+          if (v->kirjain) e.solmut.push_back({v->kirjain, v->vastaus, v->seloste && *v->seloste});
       } else {
-        e.solmut.push_back({0, k->vastaus});
+        e.solmut.push_back({0, k->vastaus, k->seloste && *k->seloste});
       }
       out.push_back(e);
     }
@@ -73,43 +79,91 @@ class BundledBanks : public ProgramTest {
   }
 };
 
-struct Vahimmat {
-  int m;
-  int p;
-  std::vector<int> ryhmissa;  // minimum entries per group, in file order
-};
+const char* const kModuulit[] = {"K", "T1", "T2"};
+const char* const kKielet[] = {"Finnish", "Swedish"};
 
-const Vahimmat kVahimmat[] = {
-    {0, 0, {14, 6}},
-    {0, 1, {4, 6, 4, 6, 16, 4, 12, 4, 4}},
-    {0, 2, {8, 2, 4, 6, 4, 8, 4, 2, 2}},
-    {1, 0, {4, 4, 2, 2, 2, 2, 2, 4, 4, 4}},
-    {2, 0, {2, 2, 4, 6, 6, 4, 2, 4}},
-};
-
-TEST_F(BundledBanks, EveryBankLoadsAndMeetsTheGroupMinimums) {
-  const char* kielet[] = {"Finnish", "Swedish"};
+TEST_F(BundledBanks, EveryGroupHoldsFiveTimesWhatAnExamDraws) {
   for (int m = 0; m < kModuleja; ++m) {
     for (int l = 0; l < 2; ++l) {
-      const char* moduulit[] = {"K", "T1", "T2"};
-      SCOPED_TRACE(std::string("module ") + moduulit[m] + ", " + kielet[l]);
+      SCOPED_TRACE(std::string("module ") + kModuulit[m] + ", " + kKielet[l]);
       lataa(m, l);
-      for (const auto& v : kVahimmat) {
-        if (v.m != m) continue;
-        const char* nimi = tiedostonimet[m][v.p][l];
-        EXPECT_GE(nryhmat[v.p], static_cast<int>(v.ryhmissa.size())) << nimi << ": too few groups";
-        for (size_t g = 0; g < v.ryhmissa.size() && static_cast<int>(g) < nryhmat[v.p]; ++g)
-          EXPECT_GE(ryhmakyset[v.p][g], v.ryhmissa[g])
-              << nimi << ": group " << ryhmat[v.p][g].numero << " (index " << g << ")";
+      for (int p = 0; p < osia[m]; ++p) {
+        const char* nimi = tiedostonimet[m][p][l];
+        for (int g = 0; g < kRyhmia; ++g) {
+          const int vaadittu = 5 * tenttitaulu[m][p][g];
+          if (vaadittu == 0) continue;
+          ASSERT_LT(g, nryhmat[p]) << nimi << ": too few groups";
+          EXPECT_GE(ryhmakyset[p][g], vaadittu)
+              << nimi << ": group " << ryhmat[p][g].numero << " (index " << g << ")";
+        }
       }
       if (osavaittamia[m]) {
         for (int i = 0; i < nkyseptr; ++i) {
           Kyse* k = kyseptr[i];
-          EXPECT_GE(k->kirjain, 4) << tiedostonimet[m][0][l] << ": stem " << ryhmat[0][k->ryhma].numero
-                                   << "/" << k->numero << " has fewer than 4 sub-statements";
+          EXPECT_TRUE(k->kirjain == 4 || k->kirjain == 5)
+              << tiedostonimet[m][0][l] << ": stem " << ryhmat[0][k->ryhma].numero << "/" << k->numero
+              << " has " << int{k->kirjain} << " sub-statements";
         }
       }
     }
+  }
+}
+
+TEST_F(BundledBanks, EveryStatementAndSubStatementHasItsExplanation) {
+  for (int m = 0; m < kModuleja; ++m) {
+    for (int l = 0; l < 2; ++l) {
+      lataa(m, l);
+      for (const auto& e : kuvaus())
+        for (const auto& s : e.solmut)
+          EXPECT_TRUE(s.selitetty) << tiedostonimet[m][e.osa][l] << " " << e.ryhmanumero << "/" << e.numero
+                                   << (s.kirjain ? std::string(1, static_cast<char>(s.kirjain)) : "");
+    }
+  }
+}
+
+// In T files no letter, in K files no parity of the statement number, tells
+// the answer: neither answer takes more than 65 % of its position.
+TEST_F(BundledBanks, NoPositionGivesTheAnswerAway) {
+  for (int m = 0; m < kModuleja; ++m) {
+    lataa(m, 0);  // the Swedish files have the same answers (checked below)
+    for (int p = 0; p < osia[m]; ++p) {
+      int oikeat[26] = {}, kaikki[26] = {};
+      for (const auto& e : kuvaus()) {
+        if (e.osa != p) continue;
+        for (const auto& s : e.solmut) {
+          int paikka = s.kirjain ? s.kirjain - 'A' : e.numero % 2;
+          ++kaikki[paikka];
+          oikeat[paikka] += s.vastaus == '+';
+        }
+      }
+      for (int i = 0; i < 26; ++i) {
+        if (kaikki[i] == 0) continue;
+        std::string paikka = osavaittamia[m] ? std::string("letter ") + static_cast<char>('A' + i)
+                                             : std::string(i ? "odd" : "even") + " numbers";
+        EXPECT_LE(100 * oikeat[i], 65 * kaikki[i]) << tiedostonimet[m][p][0] << " " << paikka << ": "
+                                                   << oikeat[i] << " of " << kaikki[i] << " right";
+        EXPECT_LE(100 * (kaikki[i] - oikeat[i]), 65 * kaikki[i])
+            << tiedostonimet[m][p][0] << " " << paikka << ": " << kaikki[i] - oikeat[i] << " of "
+            << kaikki[i] << " wrong";
+      }
+    }
+  }
+}
+
+// A guide holds at most four pages and 2128 bytes: the last line of each
+// bundled guide must still be on its last page.
+TEST_F(BundledBanks, TheGuidesAreShownToTheirLastLine) {
+  for (int l = 0; l < 2; ++l) {
+    const char* nimi = l == 0 ? "RAOPAS" : "RAGUIDE";
+    std::ifstream in(std::string(ZELVARIN_SOURCE_DIR) + "/data/" + nimi);
+    std::string rivi, viimeinen;
+    while (std::getline(in, rivi))
+      if (!rivi.empty() && rivi[0] != '*') viimeinen = rivi;
+    ASSERT_FALSE(viimeinen.empty()) << nimi;
+    kieli = static_cast<int16_t>(l);
+    keys("{PgDn} {PgDn} {PgDn} {PgDn}");
+    until_script_ends([] { opastus(); });
+    EXPECT_NE(screen().find(viimeinen), std::string::npos) << nimi << ": the last page shows\n" << screen();
   }
 }
 

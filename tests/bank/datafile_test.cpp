@@ -1,6 +1,7 @@
 // Data-file access: the search places, the byte translation, line reading,
 // the official-file test on the trailer, and the read-only attribute.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bank_fixture.h"
 
@@ -91,21 +92,46 @@ TEST_F(BankTest, SearchPlacesAreTriedProgramDirectoryFirst) {
   EXPECT_EQ(read_all(), "one");
 }
 
-TEST_F(BankTest, CompleteReadingMakesTheFileReadOnlyAndItStillReads) {
+// The read-only attribute goes only on a plain user's own file: root (for
+// whom write bits protect nothing, and whose files the package manager owns)
+// and another user's file keep their mode.
+TEST_F(BankTest, CompleteReadingMakesAPlainUsersOwnFileReadOnly) {
+  const std::string path = program_dir_ + "/DATA";
   raw_file("DATA", with_trailer("x"));
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(avaadata("DATA", 1), 0);
-    EXPECT_EQ(read_all(), "x");
-    struct stat st;
-    ASSERT_EQ(::stat((program_dir_ + "/DATA").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0222, 0u);
+  // Run as root, the test gives the file to a plain user whose part it plays.
+  const bool root = ::geteuid() == 0;
+  const long plain = root ? 4242 : static_cast<long>(::geteuid());
+  struct Case {
+    const char* who;
+    long owner;  // of the file
+    long user;   // the effective user
+    bool read_only;
+  };
+  const Case cases[] = {
+      {"root's own file, as root", 0, 0, false},
+      {"another user's file", plain, plain + 1, false},
+      {"the user's own file", plain, plain, true},
+  };
+  struct stat st;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    if (c.owner == 0 && !root) continue;  // only root has files of root
+    if (root) ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(-1)), 0);
+    platform::set_effective_user(c.user);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(avaadata("DATA", 1), 0);
+      EXPECT_EQ(read_all(), "x") << "round " << round;
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.read_only ? 0444u : 0644u);
+    }
   }
+  platform::set_effective_user(-1);
   // A reading stopped early leaves the attribute alone.
   raw_file("HALF", with_trailer("xyz"));
   ASSERT_EQ(avaadata("HALF", 1), 0);
   luetavu();
   suljedata();
-  struct stat st;
   ASSERT_EQ(::stat((program_dir_ + "/HALF").c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0200, 0u);
 }

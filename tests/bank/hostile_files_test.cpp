@@ -365,19 +365,38 @@ TEST_F(HostileFiles, ACutTextCountsOnlyTheLinesItKeeps) {
   EXPECT_EQ(entry(0, 1, 3)->rivit, 1);
 }
 
-// A group title has one line wherever it is shown: a longer one keeps its
-// first line, reported, and the statement screen's first box stays whole.
-TEST_F(HostileFiles, AGroupTitleKeepsOnlyItsFirstLine) {
-  data_file("RASOS", regression("long_title.txt"));
-  keys("K {Space} {Enter} J {Enter}");
-  EXPECT_EQ(captured({"SU"}), -1);
-  EXPECT_EQ(count(out(), "01001 'otsikko liian pitkä'"), 1) << out();
-  ASSERT_NE(ryhmat[0][0].otsikko, nullptr);
-  const auto lines = lines_of(ryhmat[0][0].otsikko);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("OTSIKKO0 OTSIKKO1", 0), 0u);
-  EXPECT_EQ(row(3), "┌───┐") << screen();
-  EXPECT_EQ(row(4), "│ ? │ Eka.") << screen();
+// A group title has rows 1 and 2 of the statement screen above its first
+// box: a title of two lines stays whole; a longer one keeps two, reported.
+TEST_F(HostileFiles, AGroupTitleKeepsTheTwoLinesAboveTheFirstBox) {
+  const std::string two_lines =
+      "K-1\"1\n01001 * KAKSIRIVINEN OTSIKKO, JONKA TOINEN RIVI MAHTUU VIELÄ ENSIMMÄISEN LAATIKON "
+      "YLÄPUOLELLE\n01001 + Eka.\n01002 - Toinen.\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string first_line_begins;
+    int reports;
+  };
+  const Case cases[] = {
+      {"two lines", two_lines, "KAKSIRIVINEN OTSIKKO", 0},
+      {"five lines", regression("long_title.txt"), "OTSIKKO0 OTSIKKO1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    data_file("RASOS", c.file);
+    keys("K {Space} {Enter} J {Enter}");
+    EXPECT_EQ(captured({"SU"}), -1);
+    EXPECT_EQ(count(out(), "01001 'otsikko liian pitkä'"), c.reports) << out();
+    ASSERT_NE(ryhmat[0][0].otsikko, nullptr);
+    const auto lines = lines_of(ryhmat[0][0].otsikko);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(c.first_line_begins, 0), 0u) << lines[0];
+    EXPECT_EQ(row(1), "     *** " + lines[0]) << screen();
+    EXPECT_EQ(row(2), lines[1] + ", sivu 1 ***") << screen();
+    EXPECT_EQ(row(3), "┌───┐") << screen();
+    EXPECT_EQ(row(4), "│ ? │ Eka.") << screen();
+  }
 }
 
 }  // namespace

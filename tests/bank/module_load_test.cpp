@@ -108,8 +108,16 @@ TEST_F(ModuleLoadTest, EndOfTheLoadingScreenWaitsForEnterOrEsc) {
   name_files(2, 0);
   // Other keys are ignored; Down enters line reading, which Down leaves.
   keys("x {Down} {Down} {Enter}");
+  int b = beeps();
   EXPECT_EQ(lataamoduli(2, 0, 1), 1);
   EXPECT_EQ(backend().keys_left(), 0u);
+  const int quiet = beeps() - b;
+  // A key the program has no use for beeps, and nothing else.
+  keys("x {Unknown} {Down} {Down} {Enter}");
+  b = beeps();
+  EXPECT_EQ(lataamoduli(2, 0, 1), 1);
+  EXPECT_EQ(backend().keys_left(), 0u);
+  EXPECT_EQ(beeps() - b, quiet + 1);
   keys("{Esc}");
   EXPECT_EQ(lataamoduli(2, 0, 1), -27);
   EXPECT_EQ(moduli, 2) << "the module stays loaded after Esc";
@@ -164,6 +172,34 @@ TEST_F(ModuleLoadTest, OneChangedByteEndsTheProgramWithStatus3) {
   EXPECT_TRUE(shows("Hanki uusi Morveliasta!"));
 }
 
+// The report of a changed file is written over the loading screen's column
+// headers: the last screen left on standard error has it on clean rows, and
+// nothing after it.
+TEST_F(ModuleLoadTest, TheLastScreenOfAFatalEndHoldsTheReportOnCleanRows) {
+  data_file("RASOS", "ENSIMMÄINEN\"1\n01001 * HÄTÄLIIKENNE\n01001 + a\n01002 + b\n");
+  data_file("RAMAA", "TOINEN\"1\n01001 * RADIO-OHJESÄÄNTÖ\n01001 + c\n");
+  data_file("RALII", "KOLMAS\"1\n01001 + d\n");
+  std::string bytes;
+  {
+    std::ifstream in(program_dir_ + "/RAMAA", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes[bytes.find('c')] = 'e';
+  raw_file("RAMAA", bytes);
+  std::string last;
+  try {
+    lataamoduli(0, 0, 1);
+    FAIL() << "the program went on";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, 3);
+    last = e.last_screen;
+  }
+  const std::string report = "Tiedosto 'RAMAA' ei ole virallinen.\nHanki uusi Morveliasta!\n";
+  ASSERT_GE(last.size(), report.size()) << last;
+  EXPECT_EQ(last.substr(last.size() - report.size()), report) << last;
+  EXPECT_TRUE(shows("Hanki uusi Morveliasta!\n")) << "the screen itself shows the same\n" << screen();
+}
+
 }  // namespace
 
 namespace {
@@ -212,6 +248,18 @@ TEST_F(LoadingScreenTest, ModuleT1HasOneWideColumn) {
       "",
   };
   for (int i = 0; i < 9; ++i) EXPECT_EQ(row(5 + i), expected[i]) << "row " << 5 + i;
+}
+
+// A title that wraps to two lines stands on its one row here, cut as usual.
+TEST_F(LoadingScreenTest, ATwoLineTitleStandsOnOneRow) {
+  const std::string title =
+      "RYHMÄ, JONKA OTSIKKO ON NIIN PITKÄ ETTÄ SE JATKUU RIVIN YLI TOISELLE RIVILLE ASTI";
+  data_file("T1.TXT", "T1\"1\n01001 * " + title + "\n01001 % x\n01001A+ a\n");
+  keys("{Enter}");
+  ASSERT_EQ(lataamoduli(1, 0, 1), 1);
+  ASSERT_NE(std::string(ryhmat[0][0].otsikko).find("\r\n"), std::string::npos) << "the title did not wrap";
+  EXPECT_EQ(row(9), platform::cp437_to_utf8(platform::utf8_to_cp437(title).substr(0, 70)) + "      1");
+  EXPECT_EQ(row(10), std::string(10, ' ') + std::string(67, '-'));
 }
 
 TEST_F(LoadingScreenTest, ALongColumnDeletesAScreenRowToKeepItsTotals) {

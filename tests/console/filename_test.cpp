@@ -46,6 +46,12 @@ TEST_F(FileNameTest, ClassifiesDevicesExtensionsAndWildcards) {
       {"a*.txt", 0, -2, "", true},   {"viite?", 0, -2, "", true},
       {"lpt1.txt", 1, 0, "LPT1.TXT", false}, {"koe.com", 0, -2, "", true},
       {"sivu.txt", 0, 0, "SIVU.TXT", false},
+      // Paths: the rules look at the last component only.
+      {"./koe.txt", 1, 0, "./KOE.TXT", false}, {"../x/koe.txt", 1, 0, "../X/KOE.TXT", false},
+      {"kansio.d/koe", 0, 0, "KANSIO.D/KOE", false}, {"a.b/c.d/viite.ref", 0, 0, "A.B/C.D/VIITE.REF", false},
+      {"/tmp/x?/koe", 0, 0, "/TMP/X?/KOE", false}, {"kansio.d/a.b.c", 1, -2, "", true},
+      {"kansio/koe.exe", 1, -2, "", true}, {"kansio.d/a*", 1, -2, "", true},
+      {"./prn", 1, 0, "./PRN", false}, {"kansio\\lpt1", 1, 0, "KANSIO\\LPT1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -1,5 +1,7 @@
 // The document path: deferred line ends and tabs, the end marker, the
 // ISO 8859-1 translation, the destinations and the spooler.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +116,15 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   EXPECT_EQ(dir_.read("spool.out"), "ä§\f\tb\r\n\f") << "the spooler reads UTF-8";
 }
 
+TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
+  ASSERT_EQ(::mkdir(dir_.file("kansio.d").c_str(), 0755), 0);
+  char oletus[2] = "";
+  keys("T ./kansio.d/../kansio.d/koe.txt {Enter}");
+  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  tulosta(&tuloste, "sivu%c", kDokumentinLoppu);
+  EXPECT_EQ(dir_.read("kansio.d/koe.txt"), "sivu\r\n\f");
+}
+
 TEST_F(OutputTest, HintOnTheBottomRowStaysBelowTheQuestion) {
   char oletus[2] = "";
   ruutu.gotoxy(1, 25);
@@ -131,14 +142,36 @@ TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
   EXPECT_EQ(dir_.read("spool.out"), "Å§\r\n\f");
 }
 
-TEST_F(OutputTest, MissingSpoolerCannotBeOpenedAndAFailedOneIsReportedAtClose) {
-  setenv("ZELVARIN_PRN", "no-such-spooler-zel -d x", 1);
-  EXPECT_EQ(avaakirjoitin(tuloste), -1);
+// A failed spooler is reported at the close, and the report stays until a
+// key: the next screen would wipe it.
+TEST_F(OutputTest, AFailedSpoolerIsReportedAtCloseUntilAKey) {
   setenv("ZELVARIN_PRN", "false", 1);
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
-  tulosta(&tuloste, "x%c", kDokumentinLoppu);
+  EXPECT_FALSE(until_script_ends([&] { tulosta(&tuloste, "x%c", kDokumentinLoppu); }))
+      << "the report did not wait";
   EXPECT_TRUE(tuloste.epaonnistui());
-  EXPECT_NE(screen().find("prn ei aukea"), std::string::npos);
+  EXPECT_EQ(row(1), "PRN ei aukea");
+  EXPECT_NE(row(25).find("Enter  Jatka"), std::string::npos) << row(25);
+}
+
+// Choosing the printer when its command is missing (no lp at all, or a
+// ZELVARIN_PRN command that is not found) says why the question comes back.
+TEST_F(OutputTest, APrinterThatCannotBeOpenedIsNamedBeforeTheQuestionAgain) {
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  for (const char* setting : {"", "no-such-spooler-zel -d x"}) {
+    SCOPED_TRACE(setting);
+    ruutu.clrscr();
+    if (setting[0] != 0) setenv("ZELVARIN_PRN", setting, 1);
+    else setenv("PATH", dir_.path().c_str(), 1);  // a directory without lp
+    char oletus[2] = "";
+    keys("K");
+    const int16_t kohde = tulostekohde(0, tuloste, 0, oletus);
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("ZELVARIN_PRN");
+    EXPECT_EQ(kohde, -1);
+    EXPECT_EQ(row(1), "Kirjoittimelle vai Tiedostoksi? K/T K");
+    EXPECT_EQ(row(2), "PRN ei aukea");
+  }
 }
 
 TEST_F(OutputTest, DocumentTextNeverReachesAShell) {

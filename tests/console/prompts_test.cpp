@@ -2,6 +2,7 @@
 #include "console/prompts.h"
 
 #include <cstring>
+#include <functional>
 
 #include "console/help_bar.h"
 #include "support/harness.h"
@@ -90,6 +91,77 @@ TEST_F(PromptsTest, WaitForEnterDropsTypedAheadKeysAndShowsBar) {
   EXPECT_EQ(row(25).substr(row(25).find_first_not_of(' ')), "Enter  Jatka");
   EXPECT_EQ(backend().keys_left(), 0u);
   EXPECT_EQ(beeps(), 0);
+}
+
+// A key the program has no use for beeps once in every prompt and leaves its
+// outcome, the screen and the cursor as they would be without it.
+TEST_F(PromptsTest, AKeyOfNoUseBeepsAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* without;
+    const char* with;
+    std::function<std::string()> prompt;
+  } cases[] = {
+      {"kysy", "2", "{Unknown} 2", [] { return std::to_string(kysy("P: ", "12\x1b", '1')); }},
+      {"luerivi", "a b {Enter}", "a {Unknown} b {Enter}", [] {
+         char buf[13];
+         buf[0] = 10;
+         return std::string(luerivi(buf));
+       }},
+      {"odotaenter", "{Enter}", "{Unknown} {Enter}", [] {
+         odotaenter();
+         return std::string();
+       }},
+      {"odotakuittaus", "x", "{Unknown} x", [] {
+         odotakuittaus();
+         return std::string();
+       }},
+      {"ohjeluku", "{Down} >", "{Down} {Unknown} >", [] {
+         nappainohje(4);
+         ohjeluku();
+         return std::string();
+       }},
+      {"riviluku", "{Down} {Up} {Up}", "{Down} {Unknown} {Up} {Up}", [] {
+         ruutu.gotoxy(9, 4);
+         riviluku(4, 3, 4);
+         return std::string();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct Outcome {
+      std::string result, screen;
+      int x, y, beeps;
+      size_t keys_left;
+    } got[2];
+    for (int with = 0; with < 2; ++with) {
+      reset_program_wide_state();
+      reset_help_bar_state();
+      kieli = 0;
+      auto& b = platform::install_headless(with ? c.with : c.without);
+      got[with].result = c.prompt();
+      got[with].screen = screen();
+      platform::cursor_position(got[with].x, got[with].y);
+      got[with].beeps = b.beeps;
+      got[with].keys_left = b.keys_left();
+    }
+    EXPECT_EQ(got[1].result, got[0].result);
+    EXPECT_EQ(got[1].screen, got[0].screen);
+    EXPECT_EQ(got[1].x, got[0].x);
+    EXPECT_EQ(got[1].y, got[0].y);
+    EXPECT_EQ(got[1].beeps, got[0].beeps + 1);
+    EXPECT_EQ(got[1].keys_left, 0u);
+  }
+}
+
+// Before any bar was shown, < still puts the cursor on the bar row.
+TEST_F(PromptsTest, HelpReadingModeBeforeAnyBar) {
+  keys("<");
+  EXPECT_FALSE(until_script_ends([] { valitse("P: ", "12"); }));
+  int x = 0, y = 0;
+  platform::cursor_position(x, y);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 25);
 }
 
 TEST_F(PromptsTest, HelpReadingModeMovesOverTheBarRows) {

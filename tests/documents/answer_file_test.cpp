@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "bank/lines.h"
+#include "bank/modules.h"
+#include "bank/records.h"
 #include "composition/exam_list.h"
 #include "console/output.h"
 #include "documents/series.h"
@@ -76,6 +78,46 @@ TEST_F(AnswerFileTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   const std::string got = dir_.read("E261222.000");
   EXPECT_EQ(got, fixture("t1_answers.txt", got));
   EXPECT_NE(got.find("\r\f      Radioamat"), std::string::npos) << "the paper follows after CR FF";
+}
+
+TEST_F(AnswerFileTest, SwedishAnswerFileTotalsUnderTulosAndThePartUnderResultat) {
+  t1_exam("+-+-?+--++++");
+  kieli = tekstikieli = 1;
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  const std::string got = dir_.read("E261222.000");
+  EXPECT_NE(got.find("\r\n      Tulos 7/12\r\n\r\n      T1S.TXT T1-1\r\n      Resultat 7/12.\r\n"), std::string::npos)
+      << got.substr(0, 400);
+  EXPECT_NE(got.find("      Data: T1S.TXT T1-1 "), std::string::npos);
+  EXPECT_NE(got.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
+}
+
+// The answer file's paper reloads the bank broken for paper; the screen gets
+// its own layout back before the next exercise.
+TEST_F(AnswerFileTest, TheScreenLayoutComesBackAfterTheAnswerFile) {
+  const std::string pitka =
+      "01001 + Tämä väite on niin pitkä, että sen ensimmäinen rivi täyttää ruudun leveyden lähes "
+      "kokonaan ja jatkuu vielä toisella rivillä.\n";
+  data_file("RASOS", "K-1\"1\n01001 * HÄTÄ\n" + pitka);
+  data_file("RAMAA", "K-2\"1\n01001 + Neljä.\n");
+  data_file("RALII", "K-3\"1\n01001 - Viisi.\n");
+  paperiasu = 0;
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  ASSERT_GT(lataamoduli(0, 0, 0), 0);
+  auto first_line = [] {
+    const std::string t = kyseptr[0]->teksti;
+    return t.substr(0, t.find('\r'));
+  };
+  const std::string screen_line = first_line();
+  ASSERT_GT(screen_line.size(), 54u) << "a first line the paper layout breaks at 54";
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {0, 0, '+', 0, 0};
+  keys("{Enter}");
+  tallennatentti(0, 1);
+  EXPECT_NE(dir_.read("E261222.000").find("Tämä väite on niin pitkä"), std::string::npos);
+  EXPECT_EQ(paperiasu, 0);
+  EXPECT_EQ(rivi.maxlen, 67);
+  EXPECT_EQ(first_line(), screen_line);
 }
 
 TEST_F(AnswerFileTest, KResultGridListsEveryStatementColumnByColumn) {
@@ -174,7 +216,9 @@ TEST_F(AnswerFileTest, DefaultNamesCarryTheIdentificationDateAndSequence) {
   const Case cases[] = {
       {"007 1.1.2000 /5", {}, "0072612.221"},
       {"ab-", {}, "ABZ2612.221"},
-      {"12", {}, "1202612.221"},
+      {"12", {}, "12Z2612.221"},
+      {"7", {}, "7ZZ2612.221"},
+      {"", {}, "ZZZ2612.221"},
       {"007", {"A0072612.221"}, "0072612.222"},
       {"007", {"D0072612.221"}, "0072612.222"},
       {"007", {"C0072612.221", "B0072612.222"}, "0072612.223"},

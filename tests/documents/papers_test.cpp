@@ -113,8 +113,8 @@ TEST_F(PapersTest, SwedishPaperUsesTheDocumentLanguage) {
   list_whole_bank();
   tekstikieli = 1;
   std::string paper = write_paper(1, 0);
-  EXPECT_NE(paper.find("Radioamat\x94rexam 007"), std::string::npos);
-  EXPECT_NE(paper.find("*** P\x86st\x86" "endegrupp 1 ***"), std::string::npos);
+  EXPECT_NE(paper.find("Radioamatörexam 007"), std::string::npos);
+  EXPECT_NE(paper.find("*** Påståendegrupp 1 ***"), std::string::npos);
   EXPECT_NE(paper.find("      K-modul\r\n"), std::string::npos);
   EXPECT_NE(paper.find("sida 1(1)"), std::string::npos);
 }
@@ -127,6 +127,99 @@ TEST_F(PapersTest, PageHeaderGoesThroughTheTranslation) {
   EXPECT_EQ(paper.rfind("      Radioamat\xF6\xF6ritutkinto 007 1.1.2000 /5", 0), 0u);
   EXPECT_NE(paper.find("V\xE4iteryhm\xE4 1"), std::string::npos);
   EXPECT_EQ(tulostinmuunnos, -1);
+}
+
+// Where each answer box stands: (page, line) of every "( c)" in its head.
+std::vector<std::pair<int, int>> box_positions(const std::string& doc) {
+  std::vector<std::pair<int, int>> out;
+  int page = 1, line = 1;
+  size_t start = 0;
+  for (;;) {
+    size_t end = doc.find("\r\n", start);
+    std::string text = doc.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!text.empty() && text[0] == '\f') {
+      ++page;
+      line = 1;
+      text.erase(0, 1);
+    }
+    // A head: the margin, for K the number, then the box of three characters.
+    size_t box = text.find("( ");
+    if (text.rfind("      ", 0) == 0 && box != std::string::npos && box + 3 < text.size() && text[box + 3] == ')' &&
+        text.find_first_not_of(" 0123456789.", 0) == box)
+      out.push_back({page, line});
+    if (end == std::string::npos) break;
+    start = end + 2;
+    ++line;
+  }
+  return out;
+}
+
+// Statements of one to four lines, so that pages end on blocks of every height.
+std::vector<KGroup> k_varied_bank(int groups, int per_group) {
+  std::vector<KGroup> out;
+  for (int g = 1; g <= groups; ++g) {
+    KGroup group{(g - 1) * 3 / groups, g, g == 1 ? "OTSIKKO" : "", {}};
+    for (int n = 1; n <= per_group; ++n) {
+      std::string t = "Väite " + std::to_string(n);
+      for (int r = 1; r < (n + g) % 4 + 1; ++r) t += "\nrivi " + std::to_string(r + 1);
+      group.kyset.push_back({n % 2 ? '+' : '-', t, "", -1});
+    }
+    out.push_back(group);
+  }
+  return out;
+}
+
+std::vector<TGroup> t_varied_bank(int groups, int stems) {
+  std::vector<TGroup> out;
+  for (int g = 1; g <= groups; ++g) {
+    TGroup group{g, "", {}};
+    for (int n = 1; n <= stems; ++n) {
+      std::string runko = "Runko " + std::to_string(n);
+      for (int r = 1; r < (n + g) % 3 + 1; ++r) runko += "\njatko " + std::to_string(r);
+      TStem s(runko);
+      for (int j = 0; j < 4; ++j) {
+        std::string ala = "Ala " + std::string(1, static_cast<char>('A' + j));
+        for (int r = 1; r < (n + j) % 4 + 1; ++r) ala += "\nlisää " + std::to_string(r);
+        s.alat.push_back({static_cast<char>('A' + j), j % 2 ? '-' : '+', ala, "", -1});
+      }
+      group.kyset.push_back(s);
+    }
+    out.push_back(group);
+  }
+  return out;
+}
+
+TEST_F(PapersTest, TemplateBoxesStandWhereThePaperHasThem) {
+  struct Case {
+    const char* name;
+    int module;  // 0 K, 1 T1
+    int kieli;
+    int groups, per_group;
+    int pages;  // at least
+  };
+  const Case cases[] = {
+      {"K one page", 0, 0, 1, 3, 1},         {"K several pages", 0, 0, 6, 12, 4},
+      {"K Swedish, several pages", 0, 1, 6, 12, 4}, {"T1 one page", 1, 0, 1, 2, 1},
+      {"T1 several pages", 1, 0, 5, 5, 4},    {"T1 Swedish, several pages", 1, 1, 5, 5, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_bank_state();
+    if (c.module == 0) build_k_bank(k_varied_bank(c.groups, c.per_group), c.kieli);
+    else build_t_bank(1, t_varied_bank(c.groups, c.per_group), c.kieli);
+    kieli = tekstikieli = static_cast<int16_t>(c.kieli);
+    list_whole_bank();
+    const std::string paper = write_paper(1, 0);
+    const std::string tmpl = write_paper(1, 1);
+    const auto on_paper = box_positions(paper), on_template = box_positions(tmpl);
+    int boxes = 0;
+    for (int16_t i = 0; i < ntenttilista; ++i) boxes += !(alavaitteet() && !on_alavaite(tenttilista[i]));
+    EXPECT_EQ(static_cast<int>(on_paper.size()), boxes) << "every box is found";
+    EXPECT_GE(on_paper.back().first, c.pages);
+    EXPECT_EQ(on_template, on_paper);
+    EXPECT_EQ(std::count(tmpl.begin(), tmpl.end(), '\n'), std::count(paper.begin(), paper.end(), '\n'))
+        << "the same number of lines in all";
+  }
 }
 
 struct BlockCase {
@@ -159,7 +252,7 @@ TEST_F(PapersTest, StatementBlocksOfK) {
   build_k_bank({{0, 3, "", {{'+', "Ensimmäinen  rivi\ntoinen rivi", "", -1}}}});
   const BlockCase cases[] = {
       {"blank box", 2, 0, ' ', 0, 7,
-       "\r\n       7. (  ) (03001) Ensimm\x84inen rivi\r\n               toinen rivi\r\n", 3},
+       "\r\n       7. (  ) (03001) Ensimmäinen rivi\r\n               toinen rivi\r\n", 3},
       {"template", 2, 1, '+', 0, 7, "\r\n       7. ( +) (03001) \r\n               \r\n", 3},
   };
   check_blocks(dir_, cases);
@@ -175,6 +268,16 @@ TEST_F(PapersTest, StatementBlocksOfT) {
       {"sub on template", 2, 1, '+', 'B', 5, "      ( +)\r\n           \r\n", 2},
   };
   check_blocks(dir_, cases);
+}
+
+// A title of two lines: both on the paper with the margin, and the group's
+// height counts the second.
+TEST_F(PapersTest, ATwoLineTitleKeepsTheMarginAndCountsItsLine) {
+  build_k_bank({KGroup{0, 1, "HÄTÄLIIKENNE", {{'+', "Yksi."}}}, KGroup{0, 2, "ASEMAN\nTURVALLISUUS", {{'+', "Kaksi."}}}});
+  list_whole_bank();
+  EXPECT_EQ(ryhmankorkeus(1), ryhmankorkeus(0) + 1);
+  const std::string paper = platform::cp437_to_utf8(write_paper(0, 0));
+  EXPECT_NE(paper.find("\r\n      *** ASEMAN\r\n      TURVALLISUUS ***\r\n"), std::string::npos) << paper;
 }
 
 TEST_F(PapersTest, GroupHeightCountsHeadsAndLines) {

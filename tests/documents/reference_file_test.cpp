@@ -47,7 +47,6 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   std::strcpy(tutkintoviite, "007 1.1.2000 /5");
   keys("K viite.txt {Enter}");
   tallennatentti(1, 0);
-  EXPECT_EQ(sarjavalmis, 1);
   EXPECT_EQ(dir_.read("viite.txt"),
             "007 1.1.2000 /5\r\nRASOS K-1\r\n01003\r\n01001\r\nRAMAA K-2\r\n04001\r\nRALII K-3\r\n"
             "09002\r\n09001\r\n\r\f");
@@ -67,6 +66,80 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   EXPECT_NE(s.find("Tutkinto 007 1.1.2000 /5"), std::string::npos);
   EXPECT_NE(s.find("ei ole virallinen."), std::string::npos) << "files of ours carry no seal";
   EXPECT_NE(s.find("Luin ja hyväksyin 5 tenttiväitettä!"), std::string::npos);
+}
+
+TEST_F(ReferenceTest, OnlyARefusalOrAFailureSettlesTheSeries) {
+  struct Case {
+    const char* name;
+    const char* script;
+    uint8_t sarjavalmis;
+  };
+  const Case cases[] = {
+      {"written", "K viite.txt {Enter}", 0},
+      {"declined", "E", 1},
+      {"Enter declines", "{Enter}", 1},
+      {"Esc at the question", "{Esc}", 1},
+      {"Esc at the name", "K {Esc}", 1},
+      {"cannot be opened", "K puuttuva/viite.txt {Enter}", 1},
+  };
+  build_k_bank({k_group(0, 1, 3)});
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {0, 0, ' ', 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sarjavalmis = 0;
+    keys(c.script);
+    ASSERT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    EXPECT_EQ(sarjavalmis, c.sarjavalmis);
+  }
+  EXPECT_TRUE(dir_.exists("viite.txt"));
+}
+
+TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
+  build_k_bank({k_group(0, 1, 3)});
+  ntenttilista = 0;
+  tenttilista[ntenttilista++] = {1, 0, ' ', 0, 0};
+  std::strcpy(tutkintoviite, "äö1 §"_c);
+  tulostinmuunnos = -1;  // ISO given on the command line
+  keys("K viite.txt {Enter}");
+  tallennatentti(1, 0);
+  EXPECT_EQ(tulostinmuunnos, -1) << "the translation was never switched on";
+  EXPECT_EQ(dir_.read("viite.txt").rfind("äö1 §\r\nRASOS K-1\r\n01002\r\n", 0), 0u) << "UTF-8, no ISO 8859-1";
+
+  tutkintoviite[0] = 0;
+  ntenttilista = 0;
+  int16_t virallinen = 0;
+  EXPECT_EQ(read("viite.txt {Enter} E {Enter}", virallinen), 0);
+  EXPECT_STREQ(tutkintoviite, "äö1 §"_c);
+  EXPECT_EQ(ntenttilista, 1);
+}
+
+// A file that is well-formed UTF-8 is read as UTF-8, any other as code
+// page 437 (the files of earlier versions); the limit counts characters.
+TEST_F(ReferenceTest, EncodingOfTheFileDecidesHowItIsRead) {
+  struct Case {
+    const char* name;
+    std::string line1;
+    std::string expected;  // code page 437
+  };
+  std::string aat;
+  for (int i = 0; i < 41; ++i) aat += "ä";
+  const Case cases[] = {
+      {"UTF-8", "äö1 §", "äö1 §"_c},
+      {"code page 437", "\x84\x94" "1 \x15", "äö1 §"_c},
+      {"forty characters of UTF-8 stay whole", aat.substr(2), std::string(40, '\x84')},
+      {"the forty-first is cut", aat, std::string(40, '\x84')},
+      {"malformed UTF-8 is code page 437", "\xc3\xa4\x84", "\xc3\xa4\x84"},
+  };
+  build_k_bank({k_group(0, 1, 3)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("V.REF", c.line1 + "\r\nRASOS K-1\r\n01002\r\n\r\f");
+    int16_t virallinen = 0;
+    EXPECT_EQ(read("v.ref {Enter} E {Enter}", virallinen), 0);
+    EXPECT_EQ(std::string(tutkintoviite), c.expected);
+    EXPECT_EQ(ntenttilista, 1);
+  }
 }
 
 TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {

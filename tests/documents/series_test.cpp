@@ -9,6 +9,7 @@
 #include "composition/exam_list.h"
 #include "app/series_menu.h"
 #include "documents/papers.h"
+#include "documents/reference_file.h"
 #include "documents/series.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
@@ -60,12 +61,43 @@ TEST_F(SeriesTest, ControlKeyPrintsPaperAndTemplateWithoutQuestions) {
   EXPECT_EQ(sarjavalmis, 1);
 }
 
-TEST_F(SeriesTest, PrinterThatCannotBeOpenedIsReportedOnceAndGivenUp) {
-  setenv("ZELVARIN_PRN", "no-such-spooler-zel", 1);
-  ASSERT_TRUE(run(2, "007 {Enter}")) << "the series must end by itself";
-  const std::string s = screen();
-  EXPECT_EQ(count(s, "prn ei aukea"), 2u) << "once for the paper, once for the template";
-  EXPECT_EQ(s.find("Kirjoitan"), std::string::npos);
+TEST_F(SeriesTest, EscAtTheIdentificationOfTheControlKeyLeaves) {
+  // The control key skips the question, so asking again would only ask the
+  // identification again.
+  ASSERT_TRUE(run(2, "{Esc}")) << "the series must end by itself";
+  EXPECT_EQ(count(screen(), "Tutkinnon viite:"), 1u);
+  EXPECT_EQ(screen().find("Kirjoitan"), std::string::npos);
+}
+
+// A printer that cannot be opened (mode 2 gives it up) and one that fails
+// at the close: each report stays on the screen until a key, once for the
+// paper and once for the template, and then the series ends by itself.
+TEST_F(SeriesTest, PrinterFailuresStayOnTheScreenUntilAKey) {
+  struct Case {
+    const char* spooler;
+    bool written;  // the documents were begun
+  };
+  for (const Case& c : {Case{"no-such-spooler-zel", false}, Case{"false", true}}) {
+    SCOPED_TRACE(c.spooler);
+    setenv("ZELVARIN_PRN", c.spooler, 1);
+    ruutu.clrscr();
+    EXPECT_FALSE(run(2, "007 {Enter}")) << "the first report did not wait";
+    EXPECT_EQ(count(screen(), "PRN ei aukea"), 1u) << screen();
+    EXPECT_NE(row(25).find("Enter  Jatka"), std::string::npos) << row(25);
+    ruutu.clrscr();
+    EXPECT_FALSE(run(2, "007 {Enter} {Enter}")) << "the second report did not wait";
+    const std::string s = screen();
+    EXPECT_EQ(count(s, "PRN ei aukea"), 2u) << s;
+    EXPECT_EQ(s.find("Kirjoitan") != std::string::npos, c.written) << s;
+    ruutu.clrscr();
+    EXPECT_TRUE(run(2, "007 {Enter} {Enter} {Enter}")) << "the series must end by itself";
+  }
+}
+
+TEST_F(SeriesTest, ASpoolerThatFailsIsReportedForPaperAndTemplate) {
+  setenv("ZELVARIN_PRN", "cat >/dev/null; exit 3", 1);
+  run(2, "007 {Enter} {Enter}");  // the paper's report waits for a key
+  EXPECT_EQ(count(screen(), "PRN ei aukea"), 2u) << screen();
 }
 
 TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
@@ -80,7 +112,7 @@ TEST_F(SeriesTest, MenuEntryWritesFilesTheReferenceFileAndTheTemplate) {
   EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
   const std::string s = screen();
   EXPECT_NE(s.find("Kirjoitan kaavaimen tiedostoon C0072612.221"), std::string::npos);
-  EXPECT_NE(dir_.read("A0072612.221").find("      Radioamat\x94\x94ritutkinto 007 1.1.2000 /5"), std::string::npos);
+  EXPECT_NE(dir_.read("A0072612.221").find("      Radioamatööritutkinto 007 1.1.2000 /5"), std::string::npos);
 }
 
 TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
@@ -116,7 +148,7 @@ TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
   EXPECT_EQ(s.find("Tutkinnon viite"), std::string::npos) << "the file names the exam";
   EXPECT_EQ(s.find("Talletanko"), std::string::npos);
   const std::string paper = dir_.read("A1232612.221");
-  EXPECT_NE(paper.find("Radioamat\x94\x94ritutkinto 123 tiedostosta"), std::string::npos);
+  EXPECT_NE(paper.find("Radioamatööritutkinto 123 tiedostosta"), std::string::npos);
   EXPECT_NE(paper.find("        1. (01001) "), std::string::npos);
   EXPECT_EQ(ntenttilista, 3);
 }
@@ -132,14 +164,50 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   for (const char* name : {"A0072612.221", "B0072612.221", "C0072612.221", "D0072612.221"})
     EXPECT_TRUE(dir_.exists(name)) << name;
   const std::string b = dir_.read("B0072612.221");
-  EXPECT_NE(b.find("      Radioamat\x94rexam 007"), std::string::npos);
+  EXPECT_NE(b.find("      Radioamatörexam 007"), std::string::npos);
   EXPECT_NE(b.find("      T1-modul\r\n"), std::string::npos);
-  EXPECT_NE(b.find("Tiedostot: T1.TXT "), std::string::npos) << "closing labels follow the interface";
-  EXPECT_EQ(dir_.read("A0072612.221").find("Radioamat\x94rexam"), std::string::npos);
+  EXPECT_NE(b.find("      Data: T1S.TXT "), std::string::npos) << "the copy names its own files";
+  EXPECT_NE(b.find("      Program: ZELVARIN versio 1.05\r\n"), std::string::npos);
+  EXPECT_EQ(b.find("Tiedostot"), std::string::npos);
+  const std::string a = dir_.read("A0072612.221");
+  EXPECT_EQ(a.find("Radioamatörexam"), std::string::npos);
+  EXPECT_NE(a.find("      Tiedostot: T1.TXT "), std::string::npos);
+  EXPECT_NE(dir_.read("D0072612.221").find("      Data: T1S.TXT "), std::string::npos);
   EXPECT_EQ(ladattukieli, 0);
   EXPECT_EQ(tekstikieli, 0);
   EXPECT_EQ(paperiasu, 0);
-  EXPECT_EQ(rivi.maxlen, 62);
+  EXPECT_EQ(rivi.maxlen, 67) << "the screen's own width";
+}
+
+TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {
+  // V; identification; past the instructions; X selects the first statement;
+  // F10 accepts; the paper to its default file; no references, no template.
+  ASSERT_TRUE(run(1, "V 007 {Enter} {Enter} X {F10} T {Enter} E E E"));
+  const std::string paper = dir_.read("A0072612.221");
+  EXPECT_EQ(ntenttilista, 5) << "the stem and its four sub-statements";
+  EXPECT_EQ(count(paper, "      (  ) "), 4u) << paper;
+  EXPECT_EQ(paper.find("( X)"), std::string::npos);
+}
+
+// After the first language's reference file the copy gets its own question
+// and its file names the copy's data files.
+TEST_F(SeriesTest, EachLanguageCopyOffersItsOwnReferenceFile) {
+  hakupaikka[0] = ZELVARIN_BUILD_DIR;
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  paperiasu = 0;
+  ASSERT_GT(lataamoduli(1, 0, 0), 0);
+  ASSERT_TRUE(run(1, "A 007 {Enter} T {Enter} K fi.ref {Enter} E K T {Enter} K sv.ref {Enter} E"));
+  const std::string fi = dir_.read("fi.ref"), sv = dir_.read("sv.ref");
+  EXPECT_EQ(fi.rfind("007\r\nT1.TXT ", 0), 0u);
+  EXPECT_EQ(sv.rfind("007\r\nT1S.TXT ", 0), 0u);
+  // The same statements in the same order under each file's part line.
+  EXPECT_EQ(fi.substr(fi.find("\r\n", 5)), sv.substr(sv.find("\r\n", 5)));
+
+  ruutu.clrscr();
+  int16_t virallinen = 0;
+  keys("sv.ref {Enter} E E {Enter}");
+  EXPECT_TRUE(until_script_ends([&] { EXPECT_EQ(viitteenluku(virallinen), 0); }));
+  EXPECT_EQ(ladattukieli, 1);
 }
 
 TEST_F(SeriesTest, SelectionWithoutMarksPrintsNothing) {

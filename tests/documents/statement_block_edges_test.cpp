@@ -1,6 +1,7 @@
 // Statement blocks at the edges of their texts: blanks on both sides of a
 // line break, a text that ends or begins with a line break, three lines, and
-// the template of each; the counting pass agrees with the writing one.
+// the template of each (every line indented as on the paper); the counting
+// pass agrees with the writing one.
 #include <string>
 
 #include "app/startup.h"
@@ -29,7 +30,8 @@ TEST_F(StatementBlockEdgesTest, TextsAtTheirEdges) {
       {"\nalkaa rivinvaihdolla", 0, "\r\n      12. ( +) (03001) \r\n               alkaa rivinvaihdolla\r\n", 3},
       {"eka\ntoka\nkolmas", 0,
        "\r\n      12. ( +) (03001) eka\r\n               toka\r\n               kolmas\r\n", 4},
-      {"eka\ntoka\nkolmas", 1, "\r\n      12. ( +) (03001) \r\n               \r\n\r\n", 4},
+      {"eka\ntoka\nkolmas", 1,
+       "\r\n      12. ( +) (03001) \r\n               \r\n               \r\n", 4},
       {"", 0, "", 0},
       // Runs of blanks on both sides of the sixteen-byte steps of the scan, a tab within.
       {"abcdefghijklmno  pqrstuvwxyzABCDEFGHIJ   KLMNOP\tQ    R", 0,

@@ -32,7 +32,7 @@ e2e_start() {
   E2E_STARTS=$((E2E_STARTS + 1))
   E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf %q "$dir") && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen XDG_STATE_HOME=$E2E_DIR/state $cmd; echo \"EXIT=\$?\"; stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' | tr '\n' ' '; echo; sleep 600"
+    "cd $(printf %q "$dir") && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=${E2E_TERM:-screen} XDG_STATE_HOME=$E2E_DIR/state $cmd; echo \"EXIT=\$?\"; stty -a | tr ' ' '\n' | grep -E '^-?(icanon|echo)\$' | tr '\n' ' '; echo; sleep 600"
   e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
 }
 

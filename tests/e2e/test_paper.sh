@@ -41,13 +41,18 @@ e2e_wait "PÄÄVALIKKO"
 paper="$E2E_DIR/A$stem"
 template="$E2E_DIR/C$stem"
 e2e_check '[ -f "$paper" ] && [ -f "$template" ]' "paper and template written"
-e2e_check 'iconv -f CP437 -t UTF-8 "$paper" | head -1 | grep -qE "^      Radioamatööritutkinto 007 1\.1\.2000 /5 +sivu 1\([0-9]+\)"' \
+e2e_check 'iconv -f UTF-8 -t UTF-8 "$paper" >/dev/null && iconv -f UTF-8 -t UTF-8 "$template" >/dev/null' \
+  "paper and template are UTF-8 text"
+e2e_check 'head -1 "$paper" | grep -qE "^      Radioamatööritutkinto 007 1\.1\.2000 /5 +sivu 1\([0-9]+\)"' \
   "page head of the paper"
-e2e_check 'iconv -f CP437 -t UTF-8 "$paper" | grep -qF "      Ohjelma: ZELVARIN versio 1.05"' "closing lines"
+e2e_check 'grep -qF "      Ohjelma: ZELVARIN versio 1.05" "$paper"' "closing lines"
 e2e_check '[ "$(tail -c 3 "$paper" | od -An -c | tr -d " ")" = "\r\n\f" ]' "the paper ends with a form feed"
 e2e_check 'grep -qE "^       1\. \(  \) \([0-9]{5}\) " "$paper"' "statement 1 with an empty box"
 e2e_check 'grep -qE "^       1\. \( [+-]\) \([0-9]{5}\) " "$template"' "statement 1 with its answer on the template"
 e2e_check '[ "$(grep -c $'"'"'\f'"'"' "$paper")" = "$(grep -c $'"'"'\f'"'"' "$template")" ]' "same pages"
+boxes() { tr '\f' '\n' <"$1" | grep -nE "^ +[0-9]+\. \( .\) " | cut -d: -f1; }
+e2e_check '[ -n "$(boxes "$paper")" ] && [ "$(boxes "$paper")" = "$(boxes "$template")" ]' \
+  "every box of the template on the paper's line"
 
 e2e_send O
 e2e_wait "OPASTUS"

@@ -192,6 +192,10 @@ TEST_F(Driver, OwnChoiceInstructions) {
   EXPECT_EQ(top_help(), 23);
   EXPECT_TRUE(run(3, "{Esc}"));
   EXPECT_EQ(result_, 27);
+  // Any key goes on, but not a key the program has no use for.
+  EXPECT_FALSE(run(3, "{Unknown}"));
+  EXPECT_EQ(row(2), "Merkitse merkillä X kokeeseen haluamasi osaväittämä.");
+  EXPECT_EQ(beeps(), 1);
   // The selection survives the end of the exercise.
   EXPECT_TRUE(run(3, "{Enter} X {F10}"));
   EXPECT_EQ(result_, 68);

@@ -2,7 +2,8 @@
 // official exam on a directory that cannot be written and on a full device.
 // The failure is reported, the answers stay in memory, and a retry after the
 // fault is gone writes the complete file. A reference file that cannot be
-// written is reported. Read-only and full file systems are private tmpfs
+// written is reported, and so is a paper or template, which leaves no partial
+// file behind. Read-only and full file systems are private tmpfs
 // mounts where the test may mount (root ignores permission bits); a file
 // size limit stands in for a full device where it may not.
 #include <sched.h>
@@ -13,13 +14,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "bank/lines.h"
+#include "bank/records.h"
 #include "composition/exam_list.h"
 #include "console/state.h"
 #include "documents/answer_file.h"
+#include "documents/papers.h"
+#include "documents/series.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
 
@@ -142,6 +148,35 @@ class FileFaults : public ProgramTest {
     EXPECT_EQ(dir_.read("work/E261222.000"), clean);
     EXPECT_FALSE(dir_.exists("work/E261222.001"));
   }
+  // Makes work/ a full device or a directory that refuses new files, and
+  // goes there with a fresh program state; false when this environment
+  // cannot make that fault.
+  bool enter_faulty_work(const char* options, bool read_only) {
+    if (::chdir(dir_.path().c_str()) != 0) return false;
+    if (mounted_) {
+      ::umount2(work_.c_str(), MNT_DETACH);
+      mounted_ = false;
+    }
+    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    if (mount_work(options)) {
+      if (read_only && ::mount(nullptr, work_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return false;
+      if (!read_only) fill(work_ + "/filler");
+    } else if (read_only && ::geteuid() != 0) {
+      ::chmod(work_.c_str(), 0555);
+    } else if (!read_only) {
+      // A file size limit fails the writes past it as a full device does;
+      // the bytes before it would make a partial file.
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = {200, RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return false;
+    } else {
+      return false;
+    }
+    if (::chdir(work_.c_str()) != 0) return false;
+    ProgramTest::SetUp();  // fresh state; the current directory stays work/
+    return true;
+  }
   std::string work_;
   bool mounted_ = false;
 };
@@ -221,7 +256,46 @@ TEST_F(FileFaults, AReferenceFileThatCannotBeWrittenIsReported) {
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
     EXPECT_NE(screen().find(c.report), std::string::npos) << screen();
+    EXPECT_FALSE(dir_.exists("work/viite.ref")) << "no partial file is left";
     EXPECT_EQ(sarjavalmis, 1);
+  }
+}
+
+TEST_F(FileFaults, APaperOrTemplateThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+  struct Case {
+    const char* name;
+    int16_t laji;  // 0 the paper, 1 the template
+    const char* options;
+    bool read_only;
+    const char* file;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"paper, full device", 0, "size=16k", false, "A0072612.221",
+       "kirjoittaminen ei onnistu tiedostoon A0072612.221"},
+      {"template, full device", 1, "size=16k", false, "C0072612.221",
+       "kirjoittaminen ei onnistu tiedostoon C0072612.221"},
+      {"paper, read-only directory", 0, "size=256k", true, "A0072612.221", "A0072612.221 ei aukea"},
+      {"template, read-only directory", 1, "size=256k", true, "C0072612.221", "C0072612.221 ei aukea"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!enter_faulty_work(c.options, c.read_only)) GTEST_SKIP() << "no such fault can be made here";
+    backend().date = {2026, 12, 22};
+    paperiasu = 1;  // the hand-built bank counts as broken for paper
+    std::strcpy(tutkintoviite, "007");
+    testing_support::build_k_bank({testing_support::k_group(0, 1, 40), testing_support::k_group(1, 4, 20)});
+    ntenttilista = 0;
+    for (int16_t i = 0; i < nkyseptr; ++i) tenttilista[ntenttilista++] = {i, 0, ' ', 0, 0};
+    char nimi[13] = "A0072612.221";
+    // To a file under the default name; where it cannot be opened the
+    // question comes back, and Esc gives the document up.
+    keys("T {Enter} {Esc}");
+    until_script_ends([&] { tulostadokumentti(1, c.laji, nimi, kEtuliite); });
+    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_NE(screen().find(c.report), std::string::npos) << screen();
+    EXPECT_FALSE(dir_.exists("work/" + std::string(c.file))) << "no partial document is left";
   }
 }
 

@@ -205,7 +205,7 @@ TEST_F(Scoring, ThreePartsShareTheColumnsByLength) {
 
 TEST_F(Scoring, SwedishTotalsAndTitles) {
   kieli = 1;
-  build_k_bank({k_group(0, 11, 8, "NÖDTRAFIK MED EN LÅNG TITEL"), k_group(0, 12, 4), k_group(1, 21, 3),
+  build_k_bank({k_group(0, 11, 8, "NÖDTRAFIK MED\nEN LÅNG TITEL"), k_group(0, 12, 4), k_group(1, 21, 3),
                 k_group(2, 31, 2)});
   exam("1 {Space} 2 {Enter}");
   answer_right();
@@ -213,7 +213,7 @@ TEST_F(Scoring, SwedishTotalsAndTitles) {
   keys("{Enter}");
   tulokset();
   EXPECT_EQ(row(1), "Ditt resultat är punkt efter punkt");
-  EXPECT_EQ(column_of(3, "NÖDTRAFIK MED EN LÅNG TITEL: bra"), 1);
+  EXPECT_EQ(column_of(3, "NÖDTRAFIK MED EN LÅNG TITEL: bra"), 1) << "a title's two lines on one row";
   EXPECT_EQ(column_of(3, "Punkt 21: utmärkt"), 41);
   EXPECT_EQ(row(6), "Du svarade 11 rätt av 12");
   EXPECT_EQ(row(8), "Totalvärdering: bra");

@@ -163,6 +163,14 @@ TEST_F(StatementScreen, ReferencePopUp) {
   EXPECT_EQ(ruutu.wherex(), 3);
   EXPECT_EQ(ruutu.wherey(), 4);
 
+  // A key of no use beeps and leaves the pop-up open.
+  keys("{Unknown} {Enter}");
+  b = beeps();
+  viiteikkuna(tenttilista[0]);
+  EXPECT_EQ(backend().keys_left(), 0u);
+  EXPECT_EQ(beeps(), b + 1);
+  EXPECT_EQ(screen(), before);
+
   // What it showed, read before any key.
   keys("");
   EXPECT_FALSE(until_script_ends([] { viiteikkuna(tenttilista[0]); }));

@@ -2,10 +2,7 @@
 #include "platform/platform.h"
 
 #include "platform/headless.h"
-#include "platform/keymap.h"
 #include "support/harness.h"
-
-#include <curses.h>
 
 namespace {
 
@@ -102,38 +99,6 @@ TEST_F(ScreenTest, OnlyTypedAheadKeysAreWaiting) {
   EXPECT_TRUE(platform::key_waiting());
   EXPECT_EQ(platform::read_key(), 'b');
   EXPECT_THROW(platform::read_key(), platform::ScriptEnd);
-}
-
-TEST(KeyMap, CursesCodesBecomeDosKeys) {
-  struct Case {
-    int code;
-    std::vector<uint8_t> bytes;
-  } cases[] = {
-      {KEY_F(1), {0, 59}},   {KEY_F(10), {0, 68}}, {KEY_F(11), {0, 133}}, {KEY_F(12), {0, 134}},
-      {KEY_HOME, {0, 71}},   {KEY_UP, {0, 72}},    {KEY_PPAGE, {0, 73}},  {KEY_LEFT, {0, 75}},
-      {KEY_RIGHT, {0, 77}},  {KEY_END, {0, 79}},   {KEY_DOWN, {0, 80}},   {KEY_NPAGE, {0, 81}},
-      {KEY_IC, {0, 82}},     {KEY_DC, {0, 83}},    {KEY_BTAB, {0, 15}},   {KEY_ENTER, {13}},
-      {KEY_BACKSPACE, {8}},
-  };
-  for (const auto& c : cases) {
-    auto k = platform::key_from_curses_code(c.code);
-    ASSERT_TRUE(k) << c.code;
-    EXPECT_EQ(k->bytes, c.bytes) << c.code;
-  }
-  EXPECT_FALSE(platform::key_from_curses_code(KEY_MOUSE));
-}
-
-TEST(KeyMap, CharactersAndEscapeCombinations) {
-  struct Case {
-    char32_t ch;
-    std::vector<uint8_t> bytes;
-  } cases[] = {{U'a', {'a'}}, {3, {3}}, {127, {8}}, {U'ä', {0x84}}, {U'Å', {0x8F}}, {U'é', {0x82}}};
-  for (const auto& c : cases) EXPECT_EQ(platform::key_from_char(c.ch)->bytes, c.bytes);
-  EXPECT_FALSE(platform::key_from_char(U'€'));  // not in the code page: dropped
-  EXPECT_EQ(platform::key_after_escape(U'1')->bytes, (std::vector<uint8_t>{0, 59}));
-  EXPECT_EQ(platform::key_after_escape(U'0')->bytes, (std::vector<uint8_t>{0, 68}));
-  EXPECT_EQ(platform::key_after_escape(U'\r')->bytes, (std::vector<uint8_t>{0, 28}));
-  EXPECT_FALSE(platform::key_after_escape(U'x'));
 }
 
 TEST(Cp437, LiteralsAndConversions) {

@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,9 @@ namespace {
 
 class Terminal {
  public:
-  Terminal() {
+  // The program with these arguments and, besides, these variables set.
+  explicit Terminal(std::vector<std::string> args = {"SU"},
+                    std::vector<std::pair<std::string, std::string>> env = {}) {
     char tmpl[] = "/tmp/zel-tty.XXXXXX";
     dir_ = mkdtemp(tmpl) ? tmpl : "/tmp";
     struct winsize ws{};
@@ -35,8 +40,13 @@ class Terminal {
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("ZELVARIN_PAUSE_SCALE", "0", 1);
+      unsetenv("NO_COLOR");
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       std::string exe = std::string(ZELVARIN_BUILD_DIR) + "/zelvarin";
-      execl(exe.c_str(), "zelvarin", "SU", static_cast<char*>(nullptr));
+      std::vector<char*> argv = {const_cast<char*>("zelvarin")};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
       _exit(127);
     }
     if (pid_ > 0) {
@@ -131,6 +141,55 @@ TEST(TerminalUpdatesTest, MovesBetweenStatementsSendOnlyTheCursor) {
   EXPECT_TRUE(same.empty() || cursor_only(same)) << same;
   std::string back = t.key("\x1b[Z");  // Shift-TAB
   EXPECT_TRUE(cursor_only(back)) << back;
+}
+
+// The parameters of every SGR sequence sent, in order.
+std::vector<int> sgr_params(const std::string& s) {
+  static const std::regex sgr(R"(\x1b\[([0-9;]*)m)");
+  std::vector<int> out;
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), sgr); it != std::sregex_iterator(); ++it) {
+    std::string params = (*it)[1];
+    for (size_t start = 0;;) {
+      size_t end = params.find(';', start);
+      std::string p = params.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      out.push_back(p.empty() ? 0 : std::stoi(p));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return out;
+}
+
+// A colour of its own (30-38, 40-48, 90-97, 100-107); 39 and 49 are the
+// terminal's own colours.
+bool is_colour(int p) {
+  return (p >= 30 && p <= 38) || (p >= 40 && p <= 48) || (p >= 90 && p <= 97) || (p >= 100 && p <= 107);
+}
+
+// Monochrome draws in the terminal's own colours: no colour is ever sent,
+// and high intensity (the key help bar) is bold. NO_COLOR asks for the same.
+TEST(TerminalUpdatesTest, MonochromeSendsNoColourAndBoldForHighIntensity) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+  };
+  const Case cases[] = {
+      {"BW", {"SU", "BW"}, {}},
+      {"NO_COLOR", {"SU"}, {{"NO_COLOR", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t(c.args, c.env);
+    ASSERT_TRUE(t.started());
+    std::string shown = t.until_waiting();  // the module choice with its bar
+    shown += t.key("K");                     // the loading screen
+    shown += t.key("\r");                    // the main menu
+    ASSERT_NE(shown.find("PÄÄVALIKKO"), std::string::npos) << shown;
+    const std::vector<int> sgr = sgr_params(shown);
+    EXPECT_EQ(std::count_if(sgr.begin(), sgr.end(), is_colour), 0) << shown;
+    EXPECT_NE(std::find(sgr.begin(), sgr.end(), 1), sgr.end()) << "no bold for the key help bar: " << shown;
+  }
 }
 
 }  // namespace

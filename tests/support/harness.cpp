@@ -60,6 +60,8 @@ void seal(const std::string& path, const std::string& utf8) {
 }
 
 void ProgramTest::SetUp() {
+  // A user's NO_COLOR would make every colour monochrome.
+  ::unsetenv("NO_COLOR");
   reset_program_state();
   platform::install_headless();
   ruutu.activate();
