@@ -116,7 +116,9 @@ TEST_F(BankTest, CompleteReadingMakesAPlainUsersOwnFileReadOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
     if (c.owner == 0 && !root) continue;  // only root has files of root
-    if (root) ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(-1)), 0);
+    if (root) {
+      ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(-1)), 0);
+    }
     platform::set_effective_user(c.user);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     for (int round = 0; round < 2; ++round) {
