@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/guide.h"
+#include "composition/exam_list.h"
+#include "exercise/statement_screen.h"
+#include "platform/cp437.h"
 
 #include "bank/datafile.h"
 #include "bank/modules.h"
@@ -145,6 +148,40 @@ TEST_F(BundledBanks, NoPositionGivesTheAnswerAway) {
         EXPECT_LE(100 * (kaikki[i] - oikeat[i]), 65 * kaikki[i])
             << tiedostonimet[m][p][0] << " " << paikka << ": " << kaikki[i] - oikeat[i] << " of "
             << kaikki[i] << " wrong";
+      }
+    }
+  }
+}
+
+// The answer screen shows the stem, the statement and its explanation down to
+// row 23: the last line of every explanation must be on it.
+TEST_F(BundledBanks, EveryExplanationFitsItsAnswerScreen) {
+  for (int m = 0; m < kModuleja; ++m) {
+    for (int l = 0; l < 2; ++l) {
+      lataa(m, l);
+      kieli = static_cast<int16_t>(l);
+      for (int16_t i = 0; i < nkyseptr; ++i) {
+        Kyse* k = kyseptr[i];
+        std::vector<Vaite*> solmut;
+        if (osavaittamia[m]) {
+          for (Vaite* v = k->seuraava; v; v = v->seuraava)
+            if (v->kirjain) solmut.push_back(v);
+        } else {
+          solmut.push_back(k);
+        }
+        for (Vaite* v : solmut) {
+          if (v->seloste == nullptr) continue;  // reported by the test above
+          ntenttilista = 0;
+          if (osavaittamia[m]) tenttilista[ntenttilista++] = Tenttirivi{i, 4, ' ', 0, 1};
+          tenttilista[ntenttilista++] = Tenttirivi{i, v->kirjain, ' ', 0, 1};
+          keys("{Enter}");
+          naytavastaus(1, static_cast<int16_t>(ntenttilista - 1));
+          std::string seloste = v->seloste;
+          std::string viimeinen = platform::cp437_to_utf8(seloste.substr(seloste.rfind('\n') + 1));
+          EXPECT_NE(screen().find(viimeinen), std::string::npos)
+              << tiedostonimet[m][k->osa][l] << " " << ryhmat[k->osa][k->ryhma].numero << "/" << k->numero
+              << static_cast<char>(v->kirjain ? v->kirjain : ' ') << ": the explanation is cut\n" << screen();
+        }
       }
     }
   }
