@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Quick start: `make run` builds and starts the program with the bundled data,
 # `make test` builds with the sanitizers and runs every test.
 BUILD      ?= build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a bank of the largest size (2825 entries in the three parts of
 // module K) against reading and summing the same bytes without parsing.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing and paging the list of every statement (mode 0) over the
 // largest bank, against one pass over the bank's entry table.
 #include <benchmark/benchmark.h>

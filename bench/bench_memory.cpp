@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory of the largest bank: the peak resident memory of this small program
 // with the bank loaded, and the heap the bank itself takes, each against the
 // bytes of the bank's texts. The bank's own heap is kept below 3x its texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a 60-statement K exam paper and its answer template, against
 // writing the same bytes with one write to the same kind of target: memory,
 // and a file on /dev/shm. The target is at most 5x.

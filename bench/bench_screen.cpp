@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen output per key: the built program runs under a pseudo-terminal with
 // a fixed key script, and the bytes it sends after each key are set against
 // the least a terminal needs for the same change: the cells that differ

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the program of a recorded screen session: a fixed calendar
 // time, so that its random seed and date match the in-process model.
 #include <ctime>

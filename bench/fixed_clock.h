@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calendar time of a recorded session: the program under the
 // pseudo-terminal (through the fixclock preload) and the in-process model
 // both start from it, so both draw the same statements.

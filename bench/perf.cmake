@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Extras of the performance benchmarks: the shared maximum bank, and for the
 # recorded screen session the program itself and the clock preload.
 add_library(fixclock MODULE fixclock.cpp)

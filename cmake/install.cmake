@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules, which the Debian package (debian/) uses too. The executable
 # lives with its data in lib/zelvarin, because it finds the data through
 # /proc/self/exe; bin/ only holds a relative link to it, so the tree can be

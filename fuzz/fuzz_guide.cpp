@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide reader and viewer: the first byte picks the language and whether
 // the bytes get a matching trailer; the rest is the guide file. The viewer is
 // paged through every way a key allows; a guide that fails the official test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder under any byte stream and timing. The first byte picks the
 // terminfo the decoder gets (none, a set of odd real ones, or one entry from
 // the input); the rest are pairs {gap, byte}: a gap below 0xC0 is 0 ms, else

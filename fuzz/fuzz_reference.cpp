@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference-file reader against a small fixture bank: the first byte picks
 // the module loaded beforehand (K or T1), its language, the answer to the
 // official question, whether the bytes get a matching trailer and whether the

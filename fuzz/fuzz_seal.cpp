@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sealing tool's input: any bytes are sealed or refused, and whatever is
 // sealed passes the official-file test.
 #include <cstdlib>

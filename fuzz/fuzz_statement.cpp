@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A statement file from raw bytes through the check sum, the line builder and
 // the reader into the bank. The first byte picks the module, the language,
 // the loading screen, how the rest becomes the file (sealed as UTF-8 text,

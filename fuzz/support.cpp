@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target set-up.
 #include "support.h"
 

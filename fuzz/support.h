@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the fuzz targets: a headless program in a private
 // directory, fresh state for every input, and the program's end or a used-up
 // key script turned into an ordinary return.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks a built Debian package: lintian (when present) on it and on the
 # .changes and .dsc beside it, its contents, timestamps and dependencies; then
 # installs it with dpkg into a throwaway root, runs --help and --version from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a built Debian package on a fresh minimal Debian system (a chroot
 # made by mmdebstrap), so that apt has to bring every dependency itself; then
 # starts the program there in a terminal, loads module K, ends, purges the

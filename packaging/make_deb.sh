@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package twice with `dpkg-buildpackage -us -uc -b` from the
 # same sources, the second time in another directory with another time zone,
 # locale and umask; every .deb of the two builds must be byte-identical. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes sure the Debian packages a build target needs are installed: installs
 # them when run as root, otherwise stops with the exact command to run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for a bounded time on a copy of its seed corpus
 # (tests/fuzz/<name>/) and reports executions, time and corpus size.
 set -uo pipefail

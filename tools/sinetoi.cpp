@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sinetoi: seals a UTF-8 text as an official data file in code page 437, or
 // checks whether a data file is official (--check). Installed as
 // zelvarin-sinetoi, so it names itself by the name it was started with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes and loads the largest bank; texts are of the length of the bundled
 // ones (a statement of about 150 characters, its explanation about 200).
 #include "support/max_bank.h"

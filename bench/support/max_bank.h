@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The largest statement bank the program takes: module K with 2825 entries
 // spread over the 15 groups of each of its three parts, every statement with
 // an explanation, written as sealed data files into a temporary directory

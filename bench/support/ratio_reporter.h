@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console output as usual, keeping the real time of every benchmark so that
 // main() can print each figure as a ratio to its limit measured in the run.
 #pragma once

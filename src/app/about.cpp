@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The usage and version texts of zelvarin.
 #include "app/about.h"
 

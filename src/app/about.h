@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help, -h and --version: answered on standard output before any terminal
 // is opened, so that they work in a pipe, a script or a package check.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide viewer: the guide file of the interface language read once into
 // at most four pages of at most 24 lines, shown page by page.
 #include "app/guide.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide viewer: the guide file of the language, page by page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable: the commands that need no terminal (--help, --version, then
 // the history's), else the terminal back end and the program.
 #include <cstdio>

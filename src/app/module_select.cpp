@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of module: K, T1 or T2, at start-up and from the menu.
 #include "app/startup.h"
 #include "bank/modules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress report and the review file: the bundled bank read with the
 // program's own reader on a screen nobody sees, the history laid over it.
 #include "app/progress.h"

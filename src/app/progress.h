@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Commands that run without a terminal on a candidate's history: the
 // progress report per group (--progress) and the reference file of the
 // statements most in need of review (--review-file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every layer's state back to the start of a run (tests).
 #include "app/guide.h"
 #include "app/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exam-series menu: how the statements of a paper exam are obtained
 // (drawn, read from a reference file or chosen by the examiner), the exam
 // identification, and the hand-over to the exam series on paper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exam-series menu: how the paper exam's statements are obtained.
 #pragma once
 

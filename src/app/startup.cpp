@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, command line, title screen and main menu.
 #include "app/startup.h"
 

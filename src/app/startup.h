@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the command line, the title screen with the language choice, and
 // the main menu from which every activity starts.
 #pragma once

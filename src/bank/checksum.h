@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starting value of a data file's check sum, shared by the program and
 // the sealing tool: only files sealed with it are official.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data-file access: finding, opening and reading a data file byte by byte
 // while summing it, and the official-file test at its end marker.
 #include "bank/datafile.h"

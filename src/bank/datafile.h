@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Access to the program's data files (statement banks, guides, reference
 // files): the search over the two places, the prompt for removable media,
 // buffered byte reading with the running check sum, and the official-file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line builder: reads physical lines through the data-file reader, parses
 // heads, and re-wraps the flowing text of a head into logical lines.
 #include "bank/lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line builder: physical lines of a data file with their heads parsed,
 // joined into logical lines of at most rivi.maxlen characters, with the
 // hyphenation of split words undone and real hyphens kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module load and unload: every part's statement file read into the bank,
 // with the loading screen's introduction and one column per part.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module tables and the per-part state of the loaded module.
 #include "bank/modules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module tables (parts, sub-statement flag, data-file names, part titles),
 // the per-part identification and version texts, the availability and loaded
 // flags, and the module load with its loading screen.

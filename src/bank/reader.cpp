@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statement-file reader: heads open entries, add nodes and carry texts; the
 // groups are numbered in file order and counted for the exam composition.
 #include "bank/reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement-file reader: turns the logical lines of one open statement
 // file into bank entries, group records and per-group counts, reporting
 // errors of order and completeness as it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bank entries, their chains and the tables that hold them.
 #include "bank/records.h"
 

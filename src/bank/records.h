@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory bank of the loaded module: text nodes (Vaite), bank entries
 // (Kyse), the entry table kyseptr, the group table and the per-group counters.
 // Only the statement-file reader adds to it and only the module unload removes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Back to an empty bank (tests).
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sealing and the official-file test on whole files.
 #include "bank/sealing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sealing a UTF-8 text into an official data file and testing a data file's
 // trailer: the code-page conversion and check sum shared by the sealing tool,
 // the tests and the reader's starting value.

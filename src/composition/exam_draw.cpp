@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing the exam list by random drawing for a questioning mode, and
 // cutting it into screen pages.
 #include "composition/exam_draw.h"

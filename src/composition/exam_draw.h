@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing the exam list by random drawing for a questioning mode, and its
 // pagination into screen pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storage of the exam list and its companions, and what an entry shows.
 #include "composition/exam_list.h"
 

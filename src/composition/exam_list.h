@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exam list every exercise, paper and reference file presents, with the
 // questioning mode it was made for and the exam's texts. Composed by the
 // drawing (here), by the reference-file reading (documents) or by the

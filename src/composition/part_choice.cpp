@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Part dialogue, exam table and the per-group counts of each questioning mode.
 #include "composition/part_choice.h"
 

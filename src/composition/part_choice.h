@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of a module the user chose, the fixed exam counts, and how many
 // statements of each group a questioning mode asks for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing distinct indices and appending a stem with its sub-statements.
 #include "composition/random_pick.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random choices for the composition: distinct indices or a random order, and
 // a statement with sub-statements appended as its stem and shuffled subs.
 #pragma once

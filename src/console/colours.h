@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours with the monochrome rule, and centred lines.
 #pragma once
 

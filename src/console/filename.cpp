@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-name entry on the main area.
 #include "console/filename.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-name entry: what the file holds, a default offered in green, device
 // names, refused names and the overwrite question for files to be written.
 #pragma once

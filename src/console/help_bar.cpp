@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key help bar of every screen: its texts, its stack of five, drawing it.
 #include "console/help_bar.h"
 

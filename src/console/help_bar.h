@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key help bar with its history of five.
 #pragma once
 

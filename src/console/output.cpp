@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output destinations and the printer translation.
 #include "console/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way out for documents: choosing and opening the destination, the
 // formatted write with its deferred line ends and tabs and the end marker,
 // and the optional translation of code page 437 into ISO 8859-1.

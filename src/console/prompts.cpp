@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompts and key input on the main area.
 #include "console/prompts.h"
 

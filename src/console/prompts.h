@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All keyboard input: the beep, questions with a list of accepted keys, the
 // yes/no forms, line input into a counted buffer, the wait for Enter, and the
 // two reading modes that move the cursor over the help bar or text lines.

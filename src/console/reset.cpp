@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of this layer back to the start of a run (tests).
 #include "console/help_bar.h"
 #include "console/output.h"

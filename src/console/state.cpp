@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storage of the program-wide state and the random generator.
 #include "console/state.h"
 

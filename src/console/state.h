@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program-wide state that every layer reads: the languages, the loaded module,
 // the command-line flags, the search places, the two screen areas and the
 // random generator. Written by start-up and the command line (app), by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer file of an official exam, and the choice between it and the
 // reference file at an exercise's end. An official exam's answers must never
 // vanish silently: every write and the close are checked, and a failure

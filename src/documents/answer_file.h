@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of an exercise's end: the answer file of an official exam, or
 // the offer of the reference file of a paper series.
 #pragma once

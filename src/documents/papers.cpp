@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paper documents. Pages are never split inside a block: a page may run a
 // few lines past its length, as the counting pass expects.
 #include "documents/papers.h"

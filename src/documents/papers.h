@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exam paper, answer template, result sheet and the body of a reference
 // file, all written from the exam list.
 #pragma once

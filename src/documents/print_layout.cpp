@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paper layout is the bank's line width and its print-layout flag.
 #include "documents/print_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching the bank's texts between the screen and the paper line layout.
 #pragma once
 

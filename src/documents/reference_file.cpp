@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference file of an exam: written at the end of an exam series (its
 // identification line, part lines and statement lines) and read back into
 // the exam list, with the bank check on the first part line (switching the

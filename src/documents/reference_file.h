@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference file of an exam: written at a series' end, read back into
 // the exam list. One format, both ways.
 #pragma once

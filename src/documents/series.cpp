@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exam series on paper and the document path from destination to writer.
 #include "documents/series.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The documents of an exam series on paper: default names, the exam paper
 // and template in one or both languages, and the offer of a reference file.
 #pragma once

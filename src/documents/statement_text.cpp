@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statement blocks of exam papers and answer templates.
 #include "documents/statement_text.h"
 

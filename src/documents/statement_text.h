@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One entry of the exam list as a block of a paper: the numbered head with
 // its answer box and reference number, then the text in print lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answering page by page; the keys' meaning depends on the questioning mode
 // and on whether an exam is running.
 #include "exercise/answering.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page loop of an exercise: draws a page of the exam list, keeps the
 // cursor on the mark being answered, stores answers and selections, and
 // tells the driver which page to show next.

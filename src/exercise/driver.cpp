@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One exercise from start to end: composition, the instructions of the
 // examiner's own choice, the pages, then scoring, the review or the answer file.
 #include "exercise/driver.h"

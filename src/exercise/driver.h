@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One exercise from start to end: composition, pages, scoring or saving.
 #pragma once
 

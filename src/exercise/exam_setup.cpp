@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preparing an exercise: the exam list for its mode, with the hand-over to a
 // reference file, and the examination details.
 #include "exercise/exam_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preparing an exercise: its exam list for the questioning mode (drawn,
 // read from a reference file, or every statement), paginated, and the
 // examination details of an official exam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history file: lines gathered as answers are given and appended at each
 // page change, so that a crash loses at most the page on the screen.
 #include "exercise/history.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A candidate's history: every answer of a practice or of an exam that is
 // not official, appended to a text file as the exercise goes, one line per
 // answer, and read back for the progress report and the review file. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of this layer back to the start of a run (tests).
 #include "exercise/history.h"
 #include "exercise/statement_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The review of the statements not answered right, each on its answer screen.
 #include "exercise/review.h"
 

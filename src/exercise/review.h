@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The review, after a drawn or reference-file exam, of the statements not
 // answered right.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scores and grades of a finished exercise and the results screen.
 #include "exercise/scoring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting the right answers per part and group, the verbal grades, the
 // emergency-traffic rule of module K and the results screen.
 #pragma once

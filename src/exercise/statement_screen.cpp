@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement screen: boxes, texts, entries, the pop-up and the answer screen.
 #include "exercise/statement_screen.h"
 

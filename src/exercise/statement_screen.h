@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing statements: the answer box, a text beside it, one entry of the exam
 // list, the reference-number pop-up, and the answer screen with the correct
 // answer and its explanation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 conversions at the system boundary (terminal, file names, spooler).
 #include "platform/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437: the character set of every screen, data file and document.
 // The glyph table, UTF-8 conversions, and the _c literal that turns the UTF-8
 // texts of the sources into code-page bytes at compile time.

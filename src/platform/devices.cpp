@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document destinations. The spooler is started with fork/exec and never
 // through a shell with our data on its command line: only the user's own
 // ZELVARIN_PRN setting is handed to /bin/sh, the document goes to stdin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a document goes on Linux: a disk file (a text file in UTF-8, or ISO
 // 8859-1 while the printer translation is active), a port device file (the
 // bytes as they are), the print spooler (lp, or the shell command in

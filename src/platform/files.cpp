@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on Linux in the program's DOS terms: the two search places, names
 // matched exactly and then without regard to letter case, the read-only
 // attribute as write bits, and removable media standing for drives A and B.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless back end and the key-script reader used by the tests.
 #include "platform/headless.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back end for tests: renders nothing, takes its keys from a readable
 // script, counts beeps, records pauses, has a clock the test sets, and turns
 // the end of the program into an exception that carries the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Escape sequences, UTF-8 and the Esc time-out, decided in one place.
 #include "platform/key_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's bytes to the program's keys. Pure: it is fed bytes with the
 // time they arrived and knows nothing of the terminal itself, so every
 // decision (what a sequence means, when a lone ESC is Esc) is tested from

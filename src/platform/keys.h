@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's key vocabulary. A key is one byte, or the byte 0 followed by
 // a PC scan code; every byte and scan code the program acts on is named here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine the rest of the program believes it runs on: an 80 x 25 screen
 // of code-page-437 cells written through text areas, a keyboard that delivers
 // bytes (0 + scan code for function and cursor keys), a speaker, a clock,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copyright and licence lines that --version of the program and of the
 // sealing tool show; the version itself is project()'s, ZELVARIN_VERSION.
 // Here in the lowest layer, so that both can include it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell grid, the text areas that write into it, and the forwarding of
 // keys, sound, time and the program's end to the installed back end.
 #include <unistd.h>

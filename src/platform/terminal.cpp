@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal back end: ncursesw on /dev/tty, so a redirected standard
 // output stays clean. Cells are drawn as their code-page glyphs, never as raw
 // bytes, so no data file can send control sequences to the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole screens as a user sees them, against literal blocks: the main menu,
 // the loading screen of module K and a page of an exercise, in each language.
 #include "support/harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide viewer: pages from line counts and * lines, the key help bars,
 // the keys, the missing guide, and reading once per language.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile guide files through the main menu: too many pages, long lines,
 // control bytes and damaged trailers are shown as far as they can be, or end
 // the program where the guide is not official, and never overrun its pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands on a candidate's history: the progress report per group with
 // the exam estimate, and the review file, which the program's own reader
 // then takes as an exam.

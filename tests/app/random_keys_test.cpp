@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the bundled banks, driven by long random key
 // sequences from fixed seeds: it must never crash, hang or trip a sanitizer,
 // and every run ends with exit status 0. A run that ends early (X at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command line, title screen, language choice and the main menu.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The direction of the layers: a file may include only headers of its own
 // layer and of the layers below it, no two modules depend on each other
 // through their headers, and only the platform layer talks to the terminal.

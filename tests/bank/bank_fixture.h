@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the bank tests: fixture data files (sealed from UTF-8 or
 // from raw code-page-437 bytes) and one-file reads through the reader.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled statement banks, as the build seals them, load without file
 // errors, hold five times a drawn exam in every group, explain every
 // statement and sub-statement, give no answer away by its position, and the

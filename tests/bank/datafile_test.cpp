@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data-file access: the search places, the byte translation, line reading,
 // the official-file test on the trailer, and the read-only attribute.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged and hostile statement files read by the whole program: each fault
 // is reported, the bank keeps only what the reader could gather, and the
 // program goes on to its menu (or ends with status 3 where a file is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line builder: head parsing, hyphenation joins, re-wrapping at the
 // width, head recognition mode, and the limits of physical lines.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast paths of a load: physical lines found through the read buffer's
 // marks across many refills, the parts' block memory reused after an
 // abandoned part, and Esc noticed after a key wait inside a small file.

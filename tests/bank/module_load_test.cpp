@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module load and unload: the order of the files, missing files and the
 // mask, Esc while reading and at the end, the loading screen's columns, and
 // the end of the program for a file that is not official.

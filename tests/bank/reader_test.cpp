@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement-file reader: entries, chains, texts and counters from small
 // fixtures, and the file errors it reports (each waits for one key).
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bank-entry table: capacity, chains, letters and deleting one part.
 #include "bank_fixture.h"
 

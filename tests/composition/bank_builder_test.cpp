@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-built bank has the shape the statement-file reader gives it.
 #include "support/bank_builder.h"
 

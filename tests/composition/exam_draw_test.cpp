@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composition of the exam list by drawing, its pagination and the helpers of
 // random choice.
 #include "composition/exam_draw.h"

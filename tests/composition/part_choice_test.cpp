@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part dialogue and the per-group counts of the questioning modes.
 #include "composition/part_choice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-name entry: devices, refused names, the default and the overwrite
 // question with the read-only attribute.
 #include <sys/stat.h>

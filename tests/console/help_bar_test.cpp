@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key help bar, colours and centring.
 #include "console/colours.h"
 #include "console/help_bar.h"

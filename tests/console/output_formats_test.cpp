@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formats that need no formatting (plain text, a lone "%s") go the same way
 // as the others: the same deferred line ends and tabs, the same length cap
 // and the same printer translation.

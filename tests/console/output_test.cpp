@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document path: deferred line ends and tabs, the end marker, the
 // ISO 8859-1 translation, the destinations and the spooler.
 #include <sys/stat.h>

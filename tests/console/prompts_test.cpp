@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Questions, yes/no, line input, the wait for Enter and the reading modes.
 #include "console/prompts.h"
 

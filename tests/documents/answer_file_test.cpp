@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer file of an official exam (name, contents, faults and retry)
 // and the default names of a paper series.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile reference files against a bank read from fixture data files: each
 // is refused with its message (or read as far as it makes sense), the bank
 // stays loaded, and the exam entry goes on to a drawn exam after a refusal.

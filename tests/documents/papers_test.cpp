@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exam papers and answer templates, byte for byte, and the statement blocks
 // they are made of.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference files: written after a series and read back into the same list,
 // the bank switch to the other language, and every way a file is refused.
 #include <cstring>

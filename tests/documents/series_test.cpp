@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exam series on paper through the exam-series menu: the control key's
 // paper and template on the printer, a printer that cannot be opened, and
 // the displayed entry writing files, the reference file and the template.

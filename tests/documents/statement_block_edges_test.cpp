@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statement blocks at the edges of their texts: blanks on both sides of a
 // line break, a text that ends or begins with a line break, three lines, and
 // the template of each (every line indented as on the paper); the counting

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for end-to-end tests: the program runs in a detached tmux session of
 # 80 x 25 on its own socket; keys are sent with send-keys and the screen is
 # read with capture-pane.

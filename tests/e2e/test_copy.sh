@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A copy of the executable placed beside other data files finds them there:
 # search place 0 is the directory of the real executable.
 . "$(dirname "$0")/lib.sh"

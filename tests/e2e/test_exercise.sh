@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Exercises in a real terminal on the bundled banks: a drawn K exam answered
 # on its first page and ended with F10, then a practice wrong answer that
 # shows the answer screen and comes back with '?' in its box.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keys of a drawn K exam under the TERMs people run it with: tmux sends
 # its own (xterm-style) sequences whatever TERM the pane claims. Home, End,
 # PgUp, PgDn, F7, F8, Shift-TAB and the arrows move as they should; an unknown

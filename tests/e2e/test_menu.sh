@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a real terminal: title screen, module selection, the menus in
 # both languages, a wrong key, and the end with the terminal restored.
 . "$(dirname "$0")/lib.sh"

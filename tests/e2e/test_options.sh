@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --help, -h and --version of the program and of the sealing tool, run with
 # no terminal at all (a new session, stdin from /dev/null): the text on
 # standard output, nothing on standard error, status 0. The version shown is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An examiner's drawn K series written to files in a real terminal (the exam
 # paper and its template under their default names), then the guide shown,
 # paged and left with Esc.

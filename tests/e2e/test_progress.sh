@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A candidate's progress across runs: a practice in a real terminal leaves
 # its answers in the history, --progress reports them, --review-file writes
 # the missed and unanswered statements, and the review is taken as an exam.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGTERM and SIGHUP in the middle of an exercise: the program dies by the
 # signal and leaves the terminal as it found it: canonical mode and echo on,
 # the cursor visible, the alternate screen left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page loop: keys by mode, marks, moves, results and the help bar codes.
 #include "exercise/answering.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole exercises through istunto on hand-built banks, and one through the
 // main menu on sealed statement files.
 #include "exercise/driver.h"

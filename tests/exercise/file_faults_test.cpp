@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults that must not lose an examinee's answers: the answer file of an
 // official exam on a directory that cannot be written and on a full device.
 // The failure is reported, the answers stay in memory, and a retry after the

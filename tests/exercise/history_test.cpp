@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history of a candidate's answers: written as practice and exams go,
 // never by official exams or the examiners' modes, read back line by line
 // with every damaged line skipped, and never stopping an exercise.

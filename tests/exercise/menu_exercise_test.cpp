@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu entries J, S and T run whole exercises on sealed statement files.
 #include <string>
 

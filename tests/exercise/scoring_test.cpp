@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting, grading, the emergency-traffic rule and the results screen.
 #include "exercise/scoring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries, the answer screen and the reference pop-up on the headless screen.
 #include "exercise/statement_screen.h"
 

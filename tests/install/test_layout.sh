@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary DESTDIR and checks what lands where:
 # the executable with every sealed data file, the link in bin/, the sealing
 # tool as zelvarin-sinetoi, the manual pages in their languages, the desktop

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed program started by its link in bin/ from a directory without
 # data, in a real terminal: it must find the bundled data beside its real
 # executable, list the modules, load K and reach the main menu.

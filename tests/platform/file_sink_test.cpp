@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document file arrives whole and in order however many small writes make
 // it, as a UTF-8 text file (ISO 8859-1 kept while translating), and a file
 // that cannot take the bytes is reported, at the latest when it is closed;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder from tables of {bytes with their arrival times, keys}.
 #include "platform/key_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A port stands in as a FIFO with a 4 KiB buffer: a device that drains
 // slowly gets the whole document, one that stops taking bytes fails it.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell screen, its text areas and the key script of the headless back end.
 #include "platform/platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal the program cannot draw on is refused with one line and status
 // 1, before anything is sent to it: an unknown TERM, and a known one that
 // cannot address the cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes the terminal back end sends: the built program runs under a
 // pseudo-terminal, and the output after single keys is read. A move between
 // statements must be a bare cursor move (no key help bar cleared and drawn

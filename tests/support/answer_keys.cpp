@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answer scripts built from the list and the bank's correct answers.
 #include "support/answer_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts that answer the exam list in force page by page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds bank entries the way the statement-file reader does: in module K the
 // entry holds the statement, an explanation head adds a node marked '!' to the
 // chain and its text goes to the entry's seloste; a title head adds a node

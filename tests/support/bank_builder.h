@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fills the statement bank by hand, with entries, chains, group records and
 // counters shaped the way the statement-file reader leaves them, so that tests
 // of the exercises and documents need no data file.

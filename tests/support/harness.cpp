@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test harness implementation.
 #include "support/harness.h"
 

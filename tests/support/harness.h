@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test harness: a headless screen with a key script, a fixed clock, a fresh
 // program state and a temporary directory as the current directory, with
 // helpers to read screen rows, seal fixture data files and run the program.
