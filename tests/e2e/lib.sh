@@ -65,6 +65,16 @@ e2e_expect_row() {
   fi
 }
 
+# until_true CMD: polls CMD for up to 5 seconds.
+until_true() {
+  local i
+  for i in $(seq 50); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
 e2e_check() {
   if ! eval "$1"; then
     echo "FAIL: $2" >&2

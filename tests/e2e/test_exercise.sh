@@ -14,15 +14,6 @@ char_at() {
   line=$(e2e_screen | sed -n "$((y + 1))p")
   LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2:1}"' _ "$line" "$x"
 }
-# until_true CMD: polls CMD for up to 5 seconds.
-until_true() {
-  local i
-  for i in $(seq 50); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 e2e_start "$E2E_DIR" "$ZELVARIN" SU
 e2e_wait "KOEMODULIN VALINTA" 10

@@ -13,14 +13,6 @@ DATA=$(cd "$(dirname "$0")/../../data" && pwd)
 cursor() { e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x},#{cursor_y}'; }
 title() { e2e_row 1 | sed 's/^ *//'; }
 bells() { wc -l < "$BELLS"; }
-until_true() {
-  local i
-  for i in $(seq 50); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 # press KEY... EXPECT: sends the key and waits until EXPECT holds.
 press() {
   local what=${*: -1}
