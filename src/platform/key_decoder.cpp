@@ -386,10 +386,12 @@ void KeyDecoder::in_escape(uint8_t b) {
 }
 
 void KeyDecoder::finish_pending() {
-  const std::string s = std::move(pending_);
-  pending_.clear();
+  if (pending_.empty()) return;
+  const bool escape = static_cast<uint8_t>(pending_[0]) == kEscByte;
+  std::string s;
+  s.swap(pending_);
   overflow_ = false;
-  if (static_cast<uint8_t>(s[0]) != kEscByte) {
+  if (!escape) {
     deliver_unknown();  // a UTF-8 character cut short
     return;
   }
