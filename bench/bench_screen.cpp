@@ -128,6 +128,7 @@ std::string make_temp_dir() {
 std::vector<Snapshot> model_session(const std::string& cwd) {
   std::string script;
   for (const Step& s : kSession) script += std::string(s.token) + " ";
+  setenv("ZELVARIN_HISTORY", "off", 1);  // a benchmark's answers are nobody's history
   reset_program_state();
   auto rec = std::make_unique<Recorder>(script);
   Recorder& r = *rec;
@@ -275,6 +276,7 @@ class PtySession {
       setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("ZELVARIN_PAUSE_SCALE", "0", 1);
+      setenv("ZELVARIN_HISTORY", "off", 1);  // no answers of a test in the user's history
       setenv("LD_PRELOAD", FIXCLOCK_LIB, 1);
       execl(ZELVARIN_EXE, "zelvarin", "SU", static_cast<char*>(nullptr));
       _exit(127);

@@ -41,6 +41,7 @@ class Terminal {
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("ZELVARIN_PAUSE_SCALE", "0", 1);
+      setenv("ZELVARIN_HISTORY", "off", 1);  // no answers of a test in the user's history
       unsetenv("NO_COLOR");
       for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       std::string exe = std::string(ZELVARIN_BUILD_DIR) + "/zelvarin";
