@@ -330,7 +330,12 @@ void tallennaviitteet(int16_t kutsuja) {
   vastausluettelo("", &f);
   tulostasuoraan(&f, "\r\x0c");
   if (!f.sulje()) {
-    kirjoitusvirhe(nimi);
     sarjavalmis = 1;
+    // A port or the printer has said so itself and waited; a file says so
+    // here, and waits as the series' other documents do.
+    if (f.laji() == kKohdeTiedosto) {
+      kirjoitusvirhe(nimi);
+      odotakuittaus();
+    }
   }
 }

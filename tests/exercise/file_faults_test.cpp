@@ -252,8 +252,11 @@ TEST_F(FileFaults, AReferenceFileThatCannotBeWrittenIsReported) {
     testing_support::build_k_bank({testing_support::k_group(0, 1, 3)});
     ntenttilista = 0;
     for (int16_t i = 0; i < 3; ++i) tenttilista[ntenttilista++] = {i, 0, ' ', 0, 0};
-    keys("K viite.ref {Enter}");
-    until_script_ends([] { tallennatentti(1, 0); });
+    // The last Enter takes the report of a failed write off the screen.
+    keys("K viite.ref {Enter} {Enter}");
+    EXPECT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    // A failed write waits for a key; a file that never opened was said at once.
+    EXPECT_EQ(backend().keys_left(), c.read_only ? 1u : 0u);
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
     EXPECT_NE(screen().find(c.report), std::string::npos) << screen();
