@@ -10,9 +10,16 @@
 
 int main(int argc, char** argv) {
   if (int tila = answer_about_option(argc, argv, stdout, stderr); tila >= 0) return tila;
-  if (int tila = historiakomento(argc, argv, stdout, stderr); tila >= 0) return tila;
+  Kertauspyynto kertaus{-1, 0, -1};
+  if (int tila = aja_historiakomento(argc, argv, &kertaus); tila >= 0) return tila;
   auto terminal = platform::make_terminal_backend(false);
   if (!terminal) return 1;
   platform::use_backend(std::move(terminal));
+  if (kertaus.moduuli >= 0) {
+    // The review's words are its own: the program sees only its language.
+    char kieli[3] = {'S', kertaus.kieli == 1 ? 'V' : 'U', 0};
+    char* args[] = {argv[0], kieli, nullptr};
+    zelvarin_main(2, args, &kertaus);
+  }
   zelvarin_main(argc, argv);
 }

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The progress report and the review file: the bundled bank read with the
-// program's own reader on a screen nobody sees, the history laid over it.
+// The progress report, the review file and the review's selection: the
+// bundled bank read quietly with the program's own reader, the history's
+// answers laid over it on a spaced schedule.
 #include "app/progress.h"
 
-#include <langinfo.h>
 #include <strings.h>
-#include <unistd.h>
 
-#include <clocale>
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -24,10 +25,11 @@
 #include "console/state.h"
 #include "documents/papers.h"
 #include "exercise/history.h"
+#include "exercise/schedule.h"
 #include "exercise/scoring.h"
+#include "platform/command_io.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
-#include "platform/headless.h"
 
 namespace {
 
@@ -36,9 +38,10 @@ const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
   const char* moduuli;
-  const char* otsake;
+  const char* sarakkeet[5];  // group, statements, answered, known now, due now
+  const char* selite;        // the bar's three characters
   const char* arvio;
-  const char* raja;
+  const char* peruste;
   const char* valmis;
   const char* eivielaa;
   const char* hata;
@@ -52,48 +55,55 @@ struct Tekstit {
   const char* lataus;
   const char* kaytto;
   const char* kertaus;
+  const char* eitulostu;
 };
 
 const Tekstit kSuomeksi = {
     "Moduuli",
-    "Ryhmä\tväitteitä\tvastattu\toikein viimeksi",
-    "Arvio tentistä nyt: %d / %d oikein (%d %%)",
-    "hyväksymisraja %d %%",
+    {"Ryhmä", "väitteitä", "vastattu", "osaat nyt", "kerrattava"},
+    "Palkki: %s osaat nyt  %s kerrattava  %s vastaamatta",
+    "Arvio tentistä nyt: %d / %d oikein (%d %%): %s",
+    "(vain nyt osaamasi lasketaan oikein; hyväksymisraja %d %%)",
     "riittäisi",
     "ei vielä riitä",
     "Hätäliikenne: arviolta %d väärin (enintään 4 sallitaan): %s",
     "Moduulista %s ei ole vielä historiaa: vastaa ensin harjoituksessa tai tentissä.",
     "Historia on pois käytöstä (ZELVARIN_HISTORY=off).",
-    "Tiedostossa %s on nyt %d väitettä kerrattavaksi (%d väärin viimeksi, %d vastaamatta).",
+    "Tiedostossa %s on nyt %d väitettä kerrattavaksi (%d kerrattavaa, %d uutta).",
     "Ota se tenttinä: päävalikosta T, sitten L ja tiedoston nimi.",
-    "Moduulissa %s ei ole kerrattavaa: kaikkiin on vastattu oikein viimeksi.",
+    "Moduulissa %s ei ole kerrattavaa: osaat nyt kaikki sen väitteet.",
     "Tiedosto %s on jo olemassa; anna uusi nimi.",
     "Tiedostoon %s ei voi kirjoittaa.",
     "Moduulin %s tiedostoja ei voi lukea.",
     "käyttö: zelvarin --progress [K|T1|T2]\n"
+    "        zelvarin --review [K|T1|T2] [SU|SV] [--count N]\n"
     "        zelvarin --review-file NIMI [K|T1|T2] [--count N]\n",
     "Kertaus",
+    "zelvarin: raporttia ei voitu kirjoittaa.",
 };
 
 const Tekstit kRuotsiksi = {
     "Modul",
-    "Grupp\tpåståenden\tbesvarade\trätt senast",
-    "Uppskattat examensresultat nu: %d / %d rätt (%d %%)",
-    "gränsen för godkänt %d %%",
+    {"Grupp", "påståenden", "besvarade", "kan nu", "att repetera"},
+    "Stapel: %s kan nu  %s att repetera  %s obesvarade",
+    "Uppskattat examensresultat nu: %d / %d rätt (%d %%): %s",
+    "(bara det du kan nu räknas som rätt; gränsen för godkänt %d %%)",
     "skulle räcka",
     "räcker inte ännu",
     "Nödtrafik: uppskattningsvis %d fel (högst 4 tillåts): %s",
     "Modulen %s har ännu ingen historik: svara först i en övning eller en tentamen.",
     "Historiken är avstängd (ZELVARIN_HISTORY=off).",
-    "Filen %s har nu %d påståenden att repetera (%d fel senast, %d obesvarade).",
+    "Filen %s har nu %d påståenden att repetera (%d att repetera, %d nya).",
     "Ta den som tentamen: i huvudmenyn T, sedan F och filens namn.",
-    "Modulen %s har inget att repetera: alla besvarades rätt senast.",
+    "Modulen %s har inget att repetera: du kan nu alla dess påståenden.",
     "Filen %s finns redan; ge ett nytt namn.",
     "Filen %s kan inte skrivas.",
     "Modulens %s filer kan inte läsas.",
     "användning: zelvarin --progress [K|T1|T2]\n"
+    "            zelvarin --review [K|T1|T2] [SU|SV] [--count N]\n"
     "            zelvarin --review-file NAMN [K|T1|T2] [--count N]\n",
     "Repetition",
+    "zelvarin: rapporten kunde inte skrivas.",
 };
 
 int ymparistonkieli() {
@@ -104,42 +114,33 @@ int ymparistonkieli() {
   return 0;
 }
 
+std::string muotoile(const char* muoto, ...) __attribute__((format(printf, 1, 2)));
+std::string muotoile(const char* muoto, ...) {
+  char s[512];
+  va_list ap;
+  va_start(ap, muoto);
+  std::vsnprintf(s, sizeof s, muoto, ap);
+  va_end(ap);
+  return s;
+}
+
 // One answerable item of the bank: a K statement or a T sub-statement.
 struct Kohta {
   int16_t kyse;
   uint8_t kirjain;  // 0 for a plain statement
   int osa, ryhma;   // part, group index
-  bool vastattu = false, oikein = false;
+  Aikataulu aikataulu;
 };
 
 struct Pankki {
   int moduli;
   std::vector<Kohta> kohdat;  // in the bank's order
+  int merkintoja = 0;         // history lines of this module's files
 };
 
-// Loads module m of language l silently; false when it cannot be read whole.
-bool lataa(int m, int l) {
-  platform::install_headless();
-  ruutu = platform::Area();
-  ruutu.activate();
-  hakupaikka[0] = platform::program_dir();
-  hakupaikka[1] = platform::current_dir();
-  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
-  kieli = tekstikieli = static_cast<int16_t>(l);
-  for (int p = 0; p < osia[m]; ++p) saatavilla[m][p][l] = 1;
-  try {
-    int16_t osat = lataamoduli(static_cast<int16_t>(m), static_cast<int16_t>(l), 0);
-    return moduli == m && osat == (1 << osia[m]) - 1;
-  } catch (const platform::ScriptEnd&) {
-    return false;  // a file error waits for a key nobody can give
-  } catch (const platform::ProgramExit&) {
-    return false;  // a file that is not official
-  }
-}
-
-// The items of the loaded bank with the history of module m laid over them:
-// the last answer of each item counts.
-Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkintoja) {
+// The items of the loaded bank with the history of module m laid over them,
+// in the history's order; a line of either language's file counts.
+Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia) {
   Pankki p{m, {}};
   std::map<std::tuple<int, int, int, int>, size_t> paikka;  // (part, group number, number, letter)
   for (int16_t i = 0; i < nkyseptr; ++i) {
@@ -149,27 +150,25 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkinto
       for (Vaite* v = k->seuraava; v; v = v->seuraava) {
         if (!v->kirjain) continue;
         paikka[{k->osa, ryhma, k->numero, v->kirjain}] = p.kohdat.size();
-        p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma});
+        p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma, {}});
       }
     } else {
       paikka[{k->osa, ryhma, k->numero, 0}] = p.kohdat.size();
-      p.kohdat.push_back({i, 0, k->osa, k->ryhma});
+      p.kohdat.push_back({i, 0, k->osa, k->ryhma, {}});
     }
   }
-  merkintoja = 0;
   for (const auto& h : historia) {
     if (h.moduli != m) continue;
     int osa = -1;
     for (int o = 0; o < osia[m]; ++o)
       for (int l = 0; l < 2; ++l)
         if (h.tiedosto == platform::cp437_to_utf8(tiedostonimet[m][o][l])) osa = o;
-    if (osa < 0) continue;
-    ++merkintoja;
+    const int64_t aika = historia_aika(h.aika);
+    if (osa < 0 || aika < 0) continue;
+    ++p.merkintoja;
     auto j = paikka.find({osa, h.ryhma, h.numero, static_cast<unsigned char>(h.kirjain)});
     if (j == paikka.end()) continue;  // not in this bank (an older one)
-    Kohta& kohta = p.kohdat[j->second];
-    kohta.vastattu = true;
-    kohta.oikein = h.oikein;
+    p.kohdat[j->second].aikataulu.vastaus(aika, h.oikein);
   }
   return p;
 }
@@ -177,21 +176,28 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkinto
 // Items a drawn exam takes from part p, group g.
 int tenttiin(int m, int p, int g) { return tenttitaulu[m][p][g] * (osavaittamia[m] ? 4 : 1); }
 
-bool utf8tuloste(FILE* out) {
-  std::setlocale(LC_CTYPE, "");
-  const char* koodi = nl_langinfo(CODESET);
-  return isatty(fileno(out)) && koodi != nullptr && std::strcmp(koodi, "UTF-8") == 0;
+int tentin_koko(int m) {
+  int n = 0;
+  for (int osa = 0; osa < osia[m]; ++osa)
+    for (int g = 0; g < kRyhmia; ++g) n += tenttiin(m, osa, g);
+  return n;
 }
 
-std::string palkki(int osuus, int kaikki, bool utf8) {
-  constexpr int kLeveys = 20;
-  int taysi = kaikki > 0 ? (kLeveys * osuus + kaikki / 2) / kaikki : 0;
-  std::string s;
-  for (int i = 0; i < kLeveys; ++i) s += i < taysi ? (utf8 ? "█" : "#") : (utf8 ? "░" : ".");
-  return s;
-}
+struct Ryhmaluvut {
+  int maara = 0, vastattu = 0, tunnetaan = 0, erapaiva_ohi = 0;
+};
 
-constexpr size_t kNimi = 24;  // the group-title column
+Ryhmaluvut ryhmaluvut(const Pankki& p, int osa, int g, int64_t nyt) {
+  Ryhmaluvut r;
+  for (const Kohta& k : p.kohdat) {
+    if (k.osa != osa || k.ryhma != g) continue;
+    ++r.maara;
+    r.vastattu += k.aikataulu.vastattu();
+    r.tunnetaan += k.aikataulu.tunnettu(nyt);
+    r.erapaiva_ohi += k.aikataulu.erapaiva_ohi(nyt);
+  }
+  return r;
+}
 
 size_t merkkeja(const std::string& s) {
   size_t n = 0;
@@ -199,118 +205,242 @@ size_t merkkeja(const std::string& s) {
   return n;
 }
 
-// Pads a UTF-8 text with blanks to n characters, on the right or the left.
-std::string leveyteen(std::string s, size_t n) {
-  for (size_t m = merkkeja(s); m < n; ++m) s += ' ';
-  return s;
+// The first n characters of a UTF-8 text, padded with blanks to n.
+std::string leveyteen(const std::string& s, size_t n) {
+  std::string out;
+  size_t m = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80 && m++ == n) break;
+    out += s[i];
+  }
+  for (; m < n; ++m) out += ' ';
+  return out;
 }
 std::string oikealle(const std::string& s, size_t n) {
   size_t m = merkkeja(s);
   return (m < n ? std::string(n - m, ' ') : std::string()) + s;
 }
 
-void raportti(const Pankki& p, const Tekstit& t, FILE* out, bool utf8) {
+// The text in plain ASCII for a locale without UTF-8: the letters of the
+// two languages lose their marks, anything else becomes '?'.
+std::string asciiksi(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    const std::string merkki = s.substr(i, n);
+    i += n;
+    static const std::pair<const char*, char> kTaulu[] = {
+        {"ä", 'a'}, {"Ä", 'A'}, {"ö", 'o'}, {"Ö", 'O'}, {"å", 'a'}, {"Å", 'A'},
+        {"é", 'e'}, {"É", 'E'}, {"ü", 'u'}, {"Ü", 'U'}, {"§", 'S'},
+    };
+    char korvike = '?';
+    for (auto [utf8, a] : kTaulu)
+      if (merkki == utf8) korvike = a;
+    out += korvike;
+  }
+  return out;
+}
+
+constexpr size_t kNimi = 24;    // the group-title column
+constexpr size_t kRivi = 79;    // a line never reaches the terminal's last column
+
+// Sub-statements in T: a group's bar shows known, due and never answered.
+std::string palkki(const Ryhmaluvut& r, size_t leveys, bool utf8) {
+  auto solut = [&](int n) {
+    return r.maara > 0 ? (static_cast<int>(leveys) * n + r.maara / 2) / r.maara : 0;
+  };
+  const int tunnetut = solut(r.tunnetaan);
+  const int ohi = solut(r.tunnetaan + r.erapaiva_ohi) - tunnetut;
+  std::string s;
+  for (int i = 0; i < static_cast<int>(leveys); ++i)
+    s += i < tunnetut ? (utf8 ? "█" : "#") : i < tunnetut + ohi ? (utf8 ? "▒" : "+") : (utf8 ? "░" : ".");
+  return s;
+}
+
+// Rounds a sum of shares; the small margin keeps an exact half from
+// falling below it through the sum's rounding.
+int pyorista(double x) { return static_cast<int>(std::floor(x + 0.5 + 1e-9)); }
+
+std::string raportti(const Pankki& p, const Tekstit& t, int64_t nyt, bool utf8) {
   const int m = p.moduli;
-  std::fprintf(out, "%s %s\n", t.moduuli, kModuulit[m]);
+  std::string out = muotoile("%s %s\n", t.moduuli, kModuulit[m]);
+  out += muotoile(t.selite, utf8 ? "█" : "#", utf8 ? "▒" : "+", utf8 ? "░" : ".") + std::string("\n");
+  // The figures' columns are as wide as their headings; the bar takes the rest.
+  size_t leveys[4], kaytetty = kNimi;
+  for (int c = 0; c < 4; ++c) {
+    leveys[c] = std::max<size_t>(merkkeja(t.sarakkeet[c + 1]), 5);
+    kaytetty += 1 + leveys[c];
+  }
+  const size_t palkin = kRivi - kaytetty - 2;
   double odotettu = 0, hatavirheet = 0;
   int tentissa = 0;
   for (int osa = 0; osa < osia[m]; ++osa) {
-    if (osia[m] > 1) std::fprintf(out, "\n%d. %s\n", osa + 1, platform::cp437_to_utf8(osaotsikot[osa][kieli]).c_str());
-    // The header's columns line up with the figures below them.
-    std::string otsake = t.otsake;
-    size_t a = otsake.find('\t'), b = otsake.find('\t', a + 1), c = otsake.find('\t', b + 1);
-    std::fprintf(out, "%s%s  %s  %s\n", leveyteen(otsake.substr(0, a), kNimi).c_str(),
-                 oikealle(otsake.substr(a + 1, b - a - 1), 10).c_str(),
-                 oikealle(otsake.substr(b + 1, c - b - 1), 10).c_str(),
-                 oikealle(otsake.substr(c + 1), 15).c_str());
+    if (osia[m] > 1) out += muotoile("\n%d. %s\n", osa + 1, platform::cp437_to_utf8(osaotsikot[osa][kieli]).c_str());
+    else out += "\n";
+    std::string otsake = leveyteen(t.sarakkeet[0], kNimi);
+    for (int c = 0; c < 4; ++c) otsake += " " + oikealle(t.sarakkeet[c + 1], leveys[c]);
+    out += otsake + "\n";
     for (int g = 0; g < nryhmat[osa]; ++g) {
-      int maara = 0, vastattu = 0, oikein = 0;
-      for (const Kohta& k : p.kohdat) {
-        if (k.osa != osa || k.ryhma != g) continue;
-        ++maara;
-        vastattu += k.vastattu;
-        oikein += k.oikein;
-      }
+      const Ryhmaluvut r = ryhmaluvut(p, osa, g, nyt);
       const char* otsikko = ryhmat[osa][g].otsikko;
-      std::string nimi = otsikko ? platform::cp437_to_utf8(otsikko) : std::to_string(ryhmat[osa][g].numero);
-      std::fprintf(out, "%s%10d  %10d  %15d  %s\n", leveyteen(nimi, kNimi).c_str(), maara, vastattu, oikein,
-                   palkki(oikein, maara, utf8).c_str());
-      // A group's exam share scores as its items did at their last answer.
+      std::string rivi =
+          leveyteen(otsikko ? platform::cp437_to_utf8(otsikko) : std::to_string(ryhmat[osa][g].numero), kNimi);
+      const int luvut[4] = {r.maara, r.vastattu, r.tunnetaan, r.erapaiva_ohi};
+      for (int c = 0; c < 4; ++c) rivi += " " + oikealle(std::to_string(luvut[c]), leveys[c]);
+      out += rivi + "  " + palkki(r, palkin, utf8) + "\n";
+      // A group's exam share scores as much as is known of it now: what
+      // is not known now counts as wrong.
       const int n = tenttiin(m, osa, g);
       tentissa += n;
-      if (maara > 0) {
-        odotettu += static_cast<double>(n) * oikein / maara;
-        if (m == 0 && osa == 0) hatavirheet += static_cast<double>(n) * (vastattu - oikein) / maara;
-      }
+      const double tunnettu = r.maara > 0 ? static_cast<double>(r.tunnetaan) / r.maara : 0;
+      odotettu += n * tunnettu;
+      if (m == 0 && osa == 0) hatavirheet += n * (1 - tunnettu);
     }
   }
-  const int arvio = static_cast<int>(odotettu + 0.5);
+  const int arvio = pyorista(odotettu);
   const int prosentti = tentissa > 0 ? 100 * arvio / tentissa : 0;
-  const int hata = static_cast<int>(hatavirheet + 0.5);
-  const bool riittaa = prosentti >= hyvaksymisraja[m] && (m != 0 || hata <= 4);
-  std::fprintf(out, "\n");
-  std::fprintf(out, t.arvio, arvio, tentissa, prosentti);
-  std::fprintf(out, "; ");
-  std::fprintf(out, t.raja, hyvaksymisraja[m]);
-  std::fprintf(out, ": %s\n", riittaa ? t.valmis : t.eivielaa);
-  if (m == 0) {
-    std::fprintf(out, t.hata, hata, hata <= 4 ? t.valmis : t.eivielaa);
-    std::fprintf(out, "\n");
-  }
+  const int hata = pyorista(hatavirheet);
+  const bool hata_ok = hata <= 4;
+  const bool riittaa = tentissa > 0 && 100 * arvio >= hyvaksymisraja[m] * tentissa && (m != 0 || hata_ok);
+  out += "\n";
+  out += muotoile(t.arvio, arvio, tentissa, prosentti, riittaa ? t.valmis : t.eivielaa) + std::string("\n");
+  out += muotoile(t.peruste, hyvaksymisraja[m]) + std::string("\n");
+  if (m == 0) out += muotoile(t.hata, hata, hata_ok ? t.valmis : t.eivielaa) + std::string("\n");
+  return utf8 ? out : asciiksi(out);
 }
 
-// Builds the exam list of the chosen items in the bank's order, a stem
-// before its sub-statements, as the reference-file reader would.
+// The review's items, best first: the due ones by how long they are overdue
+// times their group's exam share, then the never-seen ones of the groups
+// with the most of the exam not known now.
+std::vector<const Kohta*> valinta(const Pankki& p, int64_t nyt, int maara, int& erapaiva_ohi) {
+  const int m = p.moduli;
+  const double koko = std::max(tentin_koko(m), 1);
+  auto osuus = [&](const Kohta& k) { return tenttiin(m, k.osa, k.ryhma) / koko; };
+  std::vector<std::pair<double, const Kohta*>> ohi;
+  for (const Kohta& k : p.kohdat)
+    if (k.aikataulu.erapaiva_ohi(nyt)) {
+      const double paivia = static_cast<double>(nyt - k.aikataulu.erapaiva()) / kVuorokausi;
+      ohi.push_back({osuus(k) * (1 + std::max(paivia, 0.0)), &k});
+    }
+  std::stable_sort(ohi.begin(), ohi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  std::map<std::pair<int, int>, double> heikkous;  // (part, group): the exam share not known now
+  for (int osa = 0; osa < osia[m]; ++osa)
+    for (int g = 0; g < nryhmat[osa]; ++g) {
+      const Ryhmaluvut r = ryhmaluvut(p, osa, g, nyt);
+      if (r.maara > 0) heikkous[{osa, g}] = tenttiin(m, osa, g) * (1 - static_cast<double>(r.tunnetaan) / r.maara);
+    }
+  std::vector<const Kohta*> uudet;
+  for (const Kohta& k : p.kohdat)
+    if (!k.aikataulu.vastattu()) uudet.push_back(&k);
+  std::stable_sort(uudet.begin(), uudet.end(), [&](const Kohta* a, const Kohta* b) {
+    return heikkous[{a->osa, a->ryhma}] > heikkous[{b->osa, b->ryhma}];
+  });
+
+  std::vector<const Kohta*> out;
+  for (const auto& [paino, k] : ohi) out.push_back(k);
+  erapaiva_ohi = std::min(static_cast<int>(out.size()), maara);
+  out.insert(out.end(), uudet.begin(), uudet.end());
+  if (static_cast<int>(out.size()) > maara) out.resize(static_cast<size_t>(maara));
+  return out;
+}
+
+void lisaa_osa(int osa) {
+  for (int i = 0; i < nvalitutosat; ++i)
+    if (valitutosat[i] == osa) return;
+  valitutosat[nvalitutosat++] = static_cast<int16_t>(osa);
+}
+
+// The exam list of the chosen items in the given order, a stem before its
+// sub-statements; the counts per group follow it.
 void luettelo(const std::vector<const Kohta*>& valitut) {
   ntenttilista = 0;
   nvalitutosat = 0;
+  std::memset(tenttimaarat, 0, sizeof tenttimaarat);
   int16_t edellinen = -1;
   for (const Kohta* k : valitut) {
-    if (nvalitutosat == 0 || valitutosat[nvalitutosat - 1] != k->osa)
-      valitutosat[nvalitutosat++] = static_cast<int16_t>(k->osa);
-    if (k->kirjain && k->kyse != edellinen) tenttilista[ntenttilista++] = Tenttirivi{k->kyse, 4, ' ', 0, 0};
+    lisaa_osa(k->osa);
+    if (k->kyse != edellinen) {
+      ++tenttimaarat[k->osa][k->ryhma];
+      if (k->kirjain) tenttilista[ntenttilista++] = Tenttirivi{k->kyse, 4, ' ', 0, 0};
+    }
     tenttilista[ntenttilista++] = Tenttirivi{k->kyse, k->kirjain, ' ', 0, 0};
     edellinen = k->kyse;
   }
 }
 
-int kertaustiedosto(const Pankki& p, const std::string& nimi, int maara, const Tekstit& t, FILE* out,
-                    FILE* err) {
-  std::vector<const Kohta*> ehdokkaat;
-  int vaarin = 0;
-  for (const Kohta& k : p.kohdat)
-    if (k.vastattu && !k.oikein) ehdokkaat.push_back(&k), ++vaarin;
-  for (const Kohta& k : p.kohdat)
-    if (!k.vastattu) ehdokkaat.push_back(&k);
-  if (ehdokkaat.empty()) {
-    std::fprintf(err, t.eikertattavaa, kModuulit[p.moduli]);
-    std::fprintf(err, "\n");
-    return 1;
+// The review file lists the chosen items in the bank's order: its part
+// lines then come once each.
+std::vector<const Kohta*> pankin_jarjestyksessa(std::vector<const Kohta*> valitut) {
+  std::sort(valitut.begin(), valitut.end());
+  return valitut;
+}
+
+// For a practice: one group's items together, the groups in the order of
+// their first item, and a stem's sub-statements together in each.
+std::vector<const Kohta*> ryhmittain(const std::vector<const Kohta*>& valitut) {
+  std::vector<const Kohta*> out;
+  std::vector<bool> otettu(valitut.size());
+  for (size_t i = 0; i < valitut.size(); ++i) {
+    if (otettu[i]) continue;
+    for (size_t j = i; j < valitut.size(); ++j) {
+      if (otettu[j] || valitut[j]->osa != valitut[i]->osa || valitut[j]->ryhma != valitut[i]->ryhma) continue;
+      for (size_t l = j; l < valitut.size(); ++l)
+        if (!otettu[l] && valitut[l]->kyse == valitut[j]->kyse) {
+          out.push_back(valitut[l]);
+          otettu[l] = true;
+        }
+    }
   }
-  if (static_cast<int>(ehdokkaat.size()) > maara) ehdokkaat.resize(static_cast<size_t>(maara));
-  if (vaarin > maara) vaarin = maara;
-  std::vector<const Kohta*> valitut;
-  for (const Kohta& k : p.kohdat)
-    for (const Kohta* e : ehdokkaat)
-      if (e == &k) valitut.push_back(&k);
-  luettelo(valitut);
+  return out;
+}
+
+int oletusmaara(int m, int maara) { return maara > 0 ? maara : tentin_koko(m); }
+
+std::vector<Vastausmerkinta> historia(const Tekstit& t, std::string* virheet) {
+  const std::string polku = historiatiedosto();
+  if (polku.empty()) {
+    if (virheet) *virheet += std::string(t.pois) + "\n";
+    return {};
+  }
+  return luehistoria(polku);
+}
+
+void kertaustiedosto(const Pankki& p, const std::string& nimi, int maara, int64_t nyt, const Tekstit& t,
+                     Komentotulos& r) {
+  int ohi = 0;
+  const auto valitut = valinta(p, nyt, maara, ohi);
+  if (valitut.empty()) {
+    r.virheet += muotoile(t.eikertattavaa, kModuulit[p.moduli]) + std::string("\n");
+    r.tila = 1;
+    return;
+  }
+  luettelo(pankin_jarjestyksessa(valitut));
 
   char paiva[16];
-  std::time_t nyt = std::time(nullptr);
+  const std::time_t aika = static_cast<std::time_t>(nyt);
   struct tm tm;
-  localtime_r(&nyt, &tm);
+  localtime_r(&aika, &tm);
   std::strftime(paiva, sizeof paiva, " %d.%m.%Y", &tm);
-  std::string viite = std::string(t.kertaus) + paiva;
-  std::string viite437 = platform::utf8_to_cp437(viite);
+  std::string viite437 = platform::utf8_to_cp437(std::string(t.kertaus) + paiva);
   std::strncpy(tutkintoviite, viite437.c_str(), kTekstipituus);
   tutkintoviite[kTekstipituus] = 0;
 
-  if (::access(nimi.c_str(), F_OK) == 0) {
-    std::fprintf(err, t.olemassa, nimi.c_str());
-    std::fprintf(err, "\n");
-    return 1;
+  if (platform::name_taken(nimi)) {
+    r.virheet += muotoile(t.olemassa, nimi.c_str()) + std::string("\n");
+    r.tila = 1;
+    return;
   }
   Tuloste f;
+  // The sink removes a file that did not arrive whole: a partial list
+  // would pass for the review.
   bool ok = f.avaa(platform::open_file_sink(nimi), kKohdeTiedosto, nimi.c_str());
   if (ok) {
     tulosotsikko(&f, "", "", "", "");
@@ -319,15 +449,13 @@ int kertaustiedosto(const Pankki& p, const std::string& nimi, int maara, const T
     ok = f.sulje();
   }
   if (!ok) {
-    ::unlink(nimi.c_str());  // a partial list would pass for the review
-    std::fprintf(err, t.eikirjoiteta, nimi.c_str());
-    std::fprintf(err, "\n");
-    return 1;
+    r.virheet += muotoile(t.eikirjoiteta, nimi.c_str()) + std::string("\n");
+    r.tila = 1;
+    return;
   }
-  std::fprintf(out, t.kirjoitettu, nimi.c_str(), static_cast<int>(ehdokkaat.size()), vaarin,
-               static_cast<int>(ehdokkaat.size()) - vaarin);
-  std::fprintf(out, "\n%s\n", t.ohje);
-  return 0;
+  const int n = static_cast<int>(valitut.size());
+  r.tuloste += muotoile(t.kirjoitettu, nimi.c_str(), n, ohi, n - ohi) + std::string("\n") + t.ohje + "\n";
+  r.tila = 0;
 }
 
 int moduulinimi(const char* s) {
@@ -336,68 +464,117 @@ int moduulinimi(const char* s) {
   return -1;
 }
 
+bool lataa(int m, int l, std::vector<std::string>& virheet) {
+  hakupaikka[0] = platform::program_dir();
+  hakupaikka[1] = platform::current_dir();
+  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
+  kieli = tekstikieli = static_cast<int16_t>(l);
+  return lataamoduli_hiljaa(static_cast<int16_t>(m), static_cast<int16_t>(l), virheet);
+}
+
 }  // namespace
 
-int historiakomento(int argc, char** argv, FILE* out, FILE* err) {
-  if (argc < 2) return -1;
+Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* pyynto) {
+  Komentotulos r;
+  if (argc < 2) return r;
   const bool edistyminen = std::strcmp(argv[1], "--progress") == 0;
-  const bool kertaus = std::strcmp(argv[1], "--review-file") == 0;
-  if (!edistyminen && !kertaus) return -1;
-  const int l = ymparistonkieli();
-  const Tekstit& t = l == 1 ? kRuotsiksi : kSuomeksi;
+  const bool tiedosto = std::strcmp(argv[1], "--review-file") == 0;
+  const bool kertaus = std::strcmp(argv[1], "--review") == 0;
+  if (!edistyminen && !tiedosto && !kertaus) return r;
+  int l = ymparistonkieli();
+  const Tekstit* t = l == 1 ? &kRuotsiksi : &kSuomeksi;
+  auto kaytto = [&] {
+    r.virheet += t->kaytto;
+    r.tila = 2;
+    return r;
+  };
 
   std::string nimi;
-  int moduuli = -1, maara = -1;
+  int moduuli = -1, maara = -1, kielivalinta = -1;
   int i = 2;
-  if (kertaus) {
-    if (i >= argc) return std::fputs(t.kaytto, err), 2;
+  if (tiedosto) {
+    if (i >= argc) return kaytto();
     nimi = argv[i++];
   }
   for (; i < argc; ++i) {
-    if (kertaus && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
+    if (!edistyminen && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc && maara < 0) {
       char* loppu = nullptr;
       long n = std::strtol(argv[++i], &loppu, 10);
-      if (*loppu != 0 || n < 1 || n > kMaxKyse) return std::fputs(t.kaytto, err), 2;
+      if (*loppu != 0 || n < 1 || n > kMaxKyse) return kaytto();
       maara = static_cast<int>(n);
     } else if (moduuli < 0 && moduulinimi(argv[i]) >= 0) {
       moduuli = moduulinimi(argv[i]);
+    } else if (kertaus && kielivalinta < 0 && (strcasecmp(argv[i], "SU") == 0 || strcasecmp(argv[i], "SV") == 0)) {
+      kielivalinta = strcasecmp(argv[i], "SV") == 0 ? 1 : 0;
     } else {
-      return std::fputs(t.kaytto, err), 2;
+      return kaytto();
     }
+  }
+  if (kielivalinta >= 0) {
+    l = kielivalinta;
+    t = l == 1 ? &kRuotsiksi : &kSuomeksi;
   }
 
-  const std::string polku = historiatiedosto();
-  if (polku.empty()) std::fprintf(err, "%s\n", t.pois);
-  const auto historia = polku.empty() ? std::vector<Vastausmerkinta>{} : luehistoria(polku);
-  const bool utf8 = utf8tuloste(out);
-  int tila = 0;
+  const auto merkinnat = historia(*t, &r.virheet);
+  const bool utf8 = platform::locale_is_utf8();
+  r.tila = 0;
   for (int m = 0; m < kModuleja; ++m) {
-    if (moduuli >= 0 ? m != moduuli : kertaus && m != 0) continue;
-    if (!lataa(m, l)) {
-      std::fprintf(err, t.lataus, kModuulit[m]);
-      std::fprintf(err, "\n");
-      tila = 1;
+    if (moduuli >= 0 ? m != moduuli : !edistyminen && m != 0) continue;
+    std::vector<std::string> latausvirheet;
+    if (!lataa(m, l, latausvirheet)) {
+      r.virheet += muotoile(t->lataus, kModuulit[m]) + std::string("\n");
+      for (const std::string& v : latausvirheet) r.virheet += "  " + v + "\n";
+      r.tila = 1;
       continue;
     }
-    int merkintoja = 0;
-    const Pankki p = kohdat(m, historia, merkintoja);
+    const Pankki p = kohdat(m, merkinnat);
     if (edistyminen) {
-      if (m != (moduuli >= 0 ? moduuli : 0)) std::fprintf(out, "\n");
-      raportti(p, t, out, utf8);
+      if (!r.tuloste.empty()) r.tuloste += "\n";
+      r.tuloste += raportti(p, *t, nyt, utf8);
       continue;
     }
-    if (merkintoja == 0) {
-      std::fprintf(err, t.historiaton, kModuulit[m]);
-      std::fprintf(err, "\n");
-      return 1;
+    if (p.merkintoja == 0) {
+      r.virheet += muotoile(t->historiaton, kModuulit[m]) + std::string("\n");
+      r.tila = 1;
+      return r;
     }
-    if (maara < 0) {
-      // One exam's worth.
-      maara = 0;
-      for (int osa = 0; osa < osia[m]; ++osa)
-        for (int g = 0; g < kRyhmia; ++g) maara += tenttiin(m, osa, g);
+    if (tiedosto) {
+      kertaustiedosto(p, nimi, oletusmaara(m, maara), nyt, *t, r);
+      return r;
     }
-    tila = kertaustiedosto(p, nimi, maara, t, out, err);
+    int ohi = 0;
+    if (valinta(p, nyt, oletusmaara(m, maara), ohi).empty()) {
+      r.virheet += muotoile(t->eikertattavaa, kModuulit[m]) + std::string("\n");
+      r.tila = 1;
+      return r;
+    }
+    if (pyynto) *pyynto = Kertauspyynto{m, l, maara};
+    r.tila = -1;  // the program starts the practice
   }
-  return tila;
+  return r;
+}
+
+int aja_historiakomento(int argc, char** argv, Kertauspyynto* kertaus) {
+  const Komentotulos r = historiakomento(argc, argv, static_cast<int64_t>(std::time(nullptr)), kertaus);
+  if (!r.virheet.empty()) platform::write_stderr(r.virheet);
+  if (!r.tuloste.empty() && !platform::write_stdout(r.tuloste)) {
+    const Tekstit& t = ymparistonkieli() == 1 ? kRuotsiksi : kSuomeksi;
+    platform::write_stderr(std::string(t.eitulostu) + "\n");
+    return 1;
+  }
+  return r.tila;
+}
+
+int kertauslista(int maara, int64_t nyt) {
+  if (moduli < 0) return 0;
+  const Tekstit& t = kieli == 1 ? kRuotsiksi : kSuomeksi;
+  const Pankki p = kohdat(moduli, historia(t, nullptr));
+  int ohi = 0;
+  const auto valitut = valinta(p, nyt, oletusmaara(moduli, maara), ohi);
+  // The due ones stay before the new ones.
+  std::vector<const Kohta*> jarjestys = ryhmittain({valitut.begin(), valitut.begin() + ohi});
+  const auto uudet = ryhmittain({valitut.begin() + ohi, valitut.end()});
+  jarjestys.insert(jarjestys.end(), uudet.begin(), uudet.end());
+  luettelo(jarjestys);
+  return static_cast<int>(valitut.size());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/guide.h"
+#include "app/progress.h"
 #include "bank/modules.h"
 #include "app/series_menu.h"
 #include "console/colours.h"
@@ -146,7 +147,9 @@ void komentorivi(int argc, char** argv) {
   platform::set_monochrome(mustavalko != 0);
 }
 
-void kaynnistysnaytto() {
+namespace {
+
+void alkutila() {
   siemen(static_cast<uint32_t>(platform::now_seconds()) & 0xFFFF);
   ohjeenkieli = -1;
   ruutu.clrscr();
@@ -154,6 +157,21 @@ void kaynnistysnaytto() {
     for (int p = 0; p < kOsia; ++p)
       for (int l = 0; l < 2; ++l) saatavilla[m][p][l] = p < osia[m] ? 1 : 0;
   for (auto& l : ladattu) l = 0;
+}
+
+// Straight into the practice of what is due; a module that does not load
+// leaves the module selection to the main menu.
+void kertaus(const Kertauspyynto& pyynto) {
+  alkutila();
+  kieli = tekstikieli = static_cast<int16_t>(pyynto.kieli);
+  lataamoduli(static_cast<int16_t>(pyynto.moduuli), kieli, 0);
+  if (moduli == pyynto.moduuli && kertauslista(pyynto.maara, platform::now_seconds()) > 0) harjoitus_listasta();
+}
+
+}  // namespace
+
+void kaynnistysnaytto() {
+  alkutila();
   if (kieli == -1) {
     ruutu.write("Valitse kieli ... Välj språk\n\n   1. Suomi\n   2. Svenska\n\n"_c);
     int16_t r = valitse("Valinta ... Val: ", "12\x1b");
@@ -250,13 +268,14 @@ void paavalikko() {
   }
 }
 
-void zelvarin_main(int argc, char** argv) {
+void zelvarin_main(int argc, char** argv, const Kertauspyynto* pyynto) {
   komentorivi(argc, argv);
   hakupaikka[0] = platform::program_dir();
   hakupaikka[1] = platform::current_dir();
   samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
   ruutu.window(1, 1, platform::kColumns, platform::kRows);
-  kaynnistysnaytto();
+  if (pyynto) kertaus(*pyynto);
+  else kaynnistysnaytto();
   paavalikko();
   ruutu.clrscr();
   platform::exit_program(0, false);

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
-// The program: never returns, ends through platform::exit_program.
-[[noreturn]] void zelvarin_main(int argc, char** argv);
+struct Kertauspyynto;
+
+// The program: never returns, ends through platform::exit_program. With a
+// review it starts in the practice of what is due, then the main menu.
+[[noreturn]] void zelvarin_main(int argc, char** argv, const Kertauspyynto* kertaus = nullptr);
 
 void komentorivi(int argc, char** argv);
 int vertaa(const char* text, const char* keyword);

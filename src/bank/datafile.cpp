@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "bank/checksum.h"
+#include "platform/cp437.h"
 #include "console/colours.h"
 #include "console/help_bar.h"
 #include "console/prompts.h"
@@ -187,8 +188,17 @@ Juoksu luejuoksu() {
   return j;
 }
 
+std::vector<std::string>* latausvirheet = nullptr;
+
+void latausvirhe(const std::string& cp437) { latausvirheet->push_back(platform::cp437_to_utf8(cp437)); }
+
 int odotanappain() {
   katsonappaimet = 1;
+  if (latausvirheet) {
+    // A report that would wait for a key: the reading failed.
+    latausvirhe(std::string(kTiedostoT()) + " '" + datanimi + "'");
+    return key::kEsc;
+  }
   return lue_nappain();
 }
 
@@ -206,7 +216,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
   for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi);
 
   // Places on removable media may just lack their disk: ask for it.
-  for (int i = 1; !auki && i >= (samahakupaikka ? 1 : 0); --i) {
+  for (int i = 1; !auki && !latausvirheet && i >= (samahakupaikka ? 1 : 0); --i) {
     if (!platform::is_removable(hakupaikka[i])) continue;
     while (!auki) {
       piip();
@@ -309,6 +319,7 @@ int16_t luetiedostorivi(char* puskuri, int max) {
 
 void eivirallinen() {
   suljedata();
+  if (latausvirheet) return latausvirhe(std::string(kTiedostoT()) + " '" + datanimi + "' " + kEiVirallinen());
   ruutu.activate();
   asetavari(13, 0);
   // The report goes over whatever screen was being read (the loading
@@ -324,6 +335,7 @@ void eivirallinen() {
 
 void reset_datafile_state() {
   suljedata();
+  latausvirheet = nullptr;
   puskurissa = puskurikohta = 0;
   ehdoton = 0;
   datanimi.clear();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern uint8_t ehdoton;          // a file that is not official ends the program
 extern std::string datanimi;     // the name as the caller gave it (messages)
@@ -47,5 +48,10 @@ int odotanappain();
 // keyboard only then keeps Esc as quick to answer as before, at far less
 // cost than a look before every line.
 extern uint8_t katsonappaimet;
+
+// Where the reports of a module load go while lataamoduli_hiljaa runs (null
+// otherwise): every place that would wait for a key adds its report here.
+extern std::vector<std::string>* latausvirheet;
+void latausvirhe(const std::string& cp437);
 
 void reset_datafile_state();

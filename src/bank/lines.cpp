@@ -343,11 +343,12 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
       a.write_clean(kYlipitka());
       a.write("\r\n");
       a.clreol();
-      if (odotanappain() == '*') platform::exit_program(3);
+      if (latausvirheet) latausvirhe(datanimi + ": " + kYlipitka());
+      else if (odotanappain() == '*') platform::exit_program(3);
     }
   }
   if (r->len == 0 && odorivi.len == 0) return -1;
-  if (ylipitka)
+  if (ylipitka && !latausvirheet)
     for (int i = 0; i < 3; ++i) {
       if (i > 0) platform::pause_ms(50);
       piip();

@@ -11,6 +11,7 @@
 #include "console/colours.h"
 #include "console/help_bar.h"
 #include "console/prompts.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void latausyhteensa(int16_t m, int16_t p) {
 }
 
 void kateissa(const char* nimi, int16_t l) {
+  if (latausvirheet) return latausvirhe(std::string(kTiedostoT[l]) + " '" + nimi + "' " + kKateissa[l]);
   platform::Area& a = *platform::current_area();
   asetavari(7, 0);
   a.printf("%s '%s' %s\r\n", kTiedostoT[l], nimi, kKateissa[l]);
@@ -193,6 +195,15 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
     versiorivi[p][0] = 0;
     versio[p][0] = 0;
   }
+}
+
+bool lataamoduli_hiljaa(int16_t m, int16_t l, std::vector<std::string>& virheet) {
+  const size_t ennen = virheet.size();
+  latausvirheet = &virheet;
+  for (int p = 0; p < osia[m]; ++p) saatavilla[m][p][l] = 1;
+  const int16_t osat = lataamoduli(m, l, 0);
+  latausvirheet = nullptr;
+  return moduli == m && osat == (1 << osia[m]) - 1 && virheet.size() == ennen;
 }
 
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {

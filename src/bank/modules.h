@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "bank/records.h"
 #include "console/state.h"
@@ -29,6 +31,11 @@ inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
 // 0 when no part may be tried (nothing changes), -27 after Esc at the end of
 // the loading screen, else the mask of loaded parts.
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show);
+// The module read for a command without a terminal: no screen shown, no key
+// waited for, no program ended; true when every part was read whole and
+// found official, else what went wrong is in virheet (UTF-8).
+bool lataamoduli_hiljaa(int16_t m, int16_t l, std::vector<std::string>& virheet);
+
 void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);
 int16_t johdanto(int16_t osat, uint8_t show);
 void tyhjennaosa(int16_t p);

@@ -103,6 +103,11 @@ void suljeryhma() {
 
 void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* viesti) {
   tarkistuspiste(20);
+  if (latausvirheet) {
+    char paikka[16];
+    std::snprintf(paikka, sizeof paikka, "%02d%03d", ryhma, numero);
+    return latausvirhe(std::string(kTiedostoT()) + " '" + nimi + "': " + paikka + " '" + viesti + "'");
+  }
   platform::Area& a = konsoli();
   if (!virheotsake) {
     virheotsake = 1;
@@ -127,7 +132,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 }
 
 int keskeytys() {
-  if (!platform::key_waiting()) return 0;
+  if (latausvirheet || !platform::key_waiting()) return 0;
   int k = platform::read_key();
   if (k == key::kEsc) {
     piip();

@@ -161,6 +161,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         } else {
           historia_vastaus(e, vastaus, false);
           piip();
+          historia_naytetty(e);
           naytavastaus(1, i);
           e.merkki = '!';
           kirjoita_merkki('!');
@@ -194,6 +195,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         if (kyselytapa == 3 || tenttitila == 1) {
           piip();
         } else {
+          historia_naytetty(e);
           naytavastaus(1, i);
           k = kPiirraUudelleen;
         }

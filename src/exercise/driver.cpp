@@ -4,6 +4,7 @@
 #include "exercise/driver.h"
 
 #include "bank/modules.h"
+#include "composition/exam_draw.h"
 #include "composition/exam_list.h"
 #include "console/help_bar.h"
 #include "console/prompts.h"
@@ -55,6 +56,9 @@ int16_t valintaohje() {
   }
 }
 
+// The pages of a prepared exam list, then its scoring, review or answer file.
+int16_t sivut(int16_t kutsuja, int16_t tapa, int16_t virallinen, int16_t sivuja, int16_t ohjepohja);
+
 }  // namespace
 
 int16_t istunto(int16_t kutsuja, int16_t tapa) {
@@ -76,6 +80,20 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
     default:
       ohjepohja = kOhjeHarjoitus;
   }
+  return sivut(kutsuja, tapa, virallinen, sivuja, ohjepohja);
+}
+
+int16_t harjoitus_listasta() {
+  kyselytapa = 0;
+  tenttitila = 0;
+  int16_t sivuja = sivutus();
+  if (sivuja == 0) return key::kEsc;
+  return sivut(0, 0, 0, sivuja, kOhjeHarjoitus);
+}
+
+namespace {
+
+int16_t sivut(int16_t kutsuja, int16_t tapa, int16_t virallinen, int16_t sivuja, int16_t ohjepohja) {
   nollaamerkit();
   historia_alkaa(kutsuja, tapa, virallinen);
   int16_t sivu = 1, paikka = 0, k;
@@ -138,3 +156,5 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
   }
   return k;
 }
+
+}  // namespace

@@ -6,3 +6,6 @@
 
 // key::kEsc after Esc or a cancelled preparation, scan::kF10 when finished.
 int16_t istunto(int16_t kutsuja, int16_t kyselytapa);
+// The "each statement once" practice over the exam list as it stands (the
+// review of what is due): pages, answers into the history, the results.
+int16_t harjoitus_listasta();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "bank/modules.h"
 #include "console/state.h"
+#include "exercise/schedule.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -22,12 +24,13 @@ namespace {
 const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 const char* const kKielet[2] = {"fi", "sv"};
 const char* const kTavat[5] = {"each", "browse", "drawn", "", "file"};
-const char* const kOtsake = "# zelvarin history 1: time module language file version reference letter answer result mode\n";
+const char* const kOtsake = "# zelvarin history 2: time module language file version reference letter answer result mode\n";
 
 struct Tila {
   bool kirjataan = false;
   const char* tapa = "";
   std::string odottavat;  // lines not yet appended
+  std::vector<std::pair<int16_t, uint8_t>> naytetyt;  // entries whose answer was shown
   bool epaonnistui = false;
   bool ilmoitus_sovittu = false;
   std::string virhe;  // what went wrong, for the message at the end
@@ -112,6 +115,7 @@ std::string historiatiedosto() {
 
 void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
   g.odottavat.clear();
+  g.naytetyt.clear();
   const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
   g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
   g.tapa = g.kirjataan ? kTavat[tapa] : "";
@@ -130,9 +134,15 @@ void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
   m.numero = k->numero;
   m.kirjain = on_alavaite(e) ? static_cast<char>(e.kirjain) : 0;
   m.vastaus = vastaus;
-  m.oikein = oikein;
+  const bool nahty = std::find(g.naytetyt.begin(), g.naytetyt.end(), std::pair{e.kyse, e.kirjain}) != g.naytetyt.end();
+  m.oikein = oikein && !nahty;
+  m.naytetty = oikein && nahty;
   m.tapa = g.tapa;
   g.odottavat += historiarivi(m);
+}
+
+void historia_naytetty(const Tenttirivi& e) {
+  if (g.kirjataan) g.naytetyt.emplace_back(e.kyse, e.kirjain);
 }
 
 void historia_kirjaa() {
@@ -163,7 +173,7 @@ std::string historiarivi(const Vastausmerkinta& m) {
   std::string r = ilman_erottimia(m.aika) + "\t" + kModuulit[m.moduli] + "\t" + kKielet[m.kieli] + "\t" +
                   ilman_erottimia(m.tiedosto) + "\t" + ilman_erottimia(m.versio) + "\t" + viite + "\t" +
                   (m.kirjain ? std::string(1, m.kirjain) : "-") + "\t" + m.vastaus + "\t" +
-                  (m.oikein ? "right" : "wrong") + "\t" + ilman_erottimia(m.tapa) + "\n";
+                  (m.naytetty ? "shown" : m.oikein ? "right" : "wrong") + "\t" + ilman_erottimia(m.tapa) + "\n";
   return r;
 }
 
@@ -178,6 +188,7 @@ std::optional<Vastausmerkinta> jasenna(const std::string& rivi) {
   m.tiedosto = k[3];
   m.versio = k[4];
   if (m.moduli < 0 || m.kieli < 0 || m.tiedosto.empty() || !numerot(k[5], 5)) return std::nullopt;
+  if (historia_aika(m.aika) < 0) return std::nullopt;  // the schedule needs its time
   m.ryhma = std::atoi(k[5].substr(0, 2).c_str());
   m.numero = std::atoi(k[5].substr(2).c_str());
   if (k[6] == "-") m.kirjain = 0;
@@ -185,8 +196,9 @@ std::optional<Vastausmerkinta> jasenna(const std::string& rivi) {
   else return std::nullopt;
   if (k[7] != "+" && k[7] != "-") return std::nullopt;
   m.vastaus = k[7][0];
-  if (k[8] != "right" && k[8] != "wrong") return std::nullopt;
+  if (k[8] != "right" && k[8] != "wrong" && k[8] != "shown") return std::nullopt;
   m.oikein = k[8] == "right";
+  m.naytetty = k[8] == "shown";
   if (indeksi(kTavat, 5, k[9]) < 0) return std::nullopt;
   m.tapa = k[9];
   return m;

@@ -17,8 +17,10 @@
 //   2026-12-23T18:05:11  K  fi  RAMAA  2026  07004  -  +  right  drawn
 // time is local ISO 8601; module K, T1 or T2; language fi or sv; file the
 // data file's name and version its version text; reference GGNNN; letter
-// A..Z or '-'; answer + or -; result right or wrong; mode each, browse,
-// drawn or file. Lines beginning with '#' are comments.
+// A..Z or '-'; answer + or -; result right, wrong or shown (the right
+// answer, given after the answer screen showed it: seen, not known); mode
+// each, browse, drawn or file. Lines beginning with '#' are comments. The
+// header names version 2; version 1 lines (no shown) read the same.
 struct Vastausmerkinta {
   std::string aika;
   int moduli = 0;  // 0 K, 1 T1, 2 T2
@@ -27,7 +29,8 @@ struct Vastausmerkinta {
   int ryhma = 0, numero = 0;
   char kirjain = 0;  // 0 for a plain statement
   char vastaus = '+';
-  bool oikein = false;
+  bool oikein = false;    // right before seeing the answer
+  bool naytetty = false;  // right, but after the answer screen showed it
   std::string tapa;
 };
 
@@ -39,8 +42,11 @@ std::string historiatiedosto();
 // Starts the record of an exercise: only the candidate's own practice and
 // exams that are not official are recorded.
 void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen);
-// An answer given to entry e.
+// An answer given to entry e; a right one after historia_naytetty(e) in
+// the same exercise is recorded as shown.
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein);
+// The answer screen showed entry e's answer.
+void historia_naytetty(const Tenttirivi& e);
 // Appends the answers gathered since the last call (each page change and
 // the end of the exercise).
 void historia_kirjaa();

@@ -13,6 +13,7 @@
 #include "bank/modules.h"
 #include "console/state.h"
 #include "exercise/driver.h"
+#include "exercise/schedule.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
 
@@ -54,7 +55,7 @@ TEST_F(HistoryTest, APracticeWritesOneLinePerAnswerAtEachPageChange) {
   // order: the lines are told apart by their results.
   keys("{Enter} + - {Enter} {Esc}");
   EXPECT_TRUE(until_script_ends([] { istunto(0, 0); }));
-  EXPECT_EQ(historia().substr(0, 21), "# zelvarin history 1:");
+  EXPECT_EQ(historia().substr(0, 21), "# zelvarin history 2:");
   const auto r = rivit();
   ASSERT_EQ(r.size(), 2u) << historia();
   const std::regex muoto("2025-12-22T10:40:00\tK\tfi\tRASOS\t7\t0100([12])\t-\t([+-])\t(right|wrong)\teach");
@@ -64,6 +65,37 @@ TEST_F(HistoryTest, APracticeWritesOneLinePerAnswerAtEachPageChange) {
   EXPECT_NE(a[1], b[1]);
   EXPECT_EQ(a[2].str() + a[3].str(), "+right");
   EXPECT_EQ(b[2].str() + b[3].str(), "-wrong");
+}
+
+TEST_F(HistoryTest, AnAnswerGivenAfterItsAnswerScreenIsRecordedAsShown) {
+  build_k_bank({{0, 1, "", {{'+', "a"}}}});
+  struct Case {
+    const char* keys;
+    const char* results;  // of the lines, in order
+  } cases[] = {
+      {"{Enter} + {Esc}", "right"},
+      {"{Enter} - {Enter} + {Esc}", "wrong shown"},       // the answer screen after a wrong answer
+      {"{Enter} ! {Enter} + {Esc}", "shown"},             // the answer asked for with !
+      {"{Enter} - {Enter} - {Enter} + {Esc}", "wrong wrong shown"},
+  };
+  for (const auto& c : cases) {
+    std::remove(polku().c_str());
+    keys(c.keys);
+    EXPECT_TRUE(until_script_ends([] { istunto(0, 0); }));
+    std::string tulokset;
+    for (const std::string& r : rivit()) {
+      auto m = jasenna(r);
+      ASSERT_TRUE(m) << r;
+      tulokset += std::string(tulokset.empty() ? "" : " ") + (m->naytetty ? "shown" : m->oikein ? "right" : "wrong");
+    }
+    EXPECT_EQ(tulokset, c.results) << c.keys;
+  }
+  // The next exercise starts afresh: a right answer there is right.
+  std::remove(polku().c_str());
+  keys("{Enter} + {Esc}");
+  EXPECT_TRUE(until_script_ends([] { istunto(0, 0); }));
+  ASSERT_EQ(rivit().size(), 1u);
+  EXPECT_NE(rivit()[0].find("\tright\teach"), std::string::npos) << rivit()[0];
 }
 
 TEST_F(HistoryTest, OnlyTheCandidatesOwnExercisesAreRecorded) {
@@ -114,6 +146,61 @@ TEST_F(HistoryTest, DamagedLinesAreSkipped) {
   EXPECT_FALSE(h[0].oikein);
   EXPECT_EQ(historiarivi(h[1]), hyva + "\n");
   EXPECT_TRUE(luehistoria(dir_.file("missing")).empty());
+}
+
+TEST_F(HistoryTest, AnOldHistoryIsReadAndTimesMustBeTimes) {
+  const std::string tiedot = "\tK\tfi\tRASOS\t2026\t01001\t-\t+\t";
+  dir_.write("h", "# zelvarin history 1: time module language file version reference letter answer result mode\n"
+                  "2026-01-02T03:04:05" + tiedot + "right\teach\n"
+                  "2026-01-02T03:04:06" + tiedot + "shown\teach\n"
+                  "2026-13-02T03:04:05" + tiedot + "right\teach\n"   // no 13th month
+                  "2026-01-02 03:04:05" + tiedot + "right\teach\n"   // not the format
+                  "yesterday" + tiedot + "right\teach\n");
+  const auto h = luehistoria(dir_.file("h"));
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_TRUE(h[0].oikein);
+  EXPECT_FALSE(h[0].naytetty);
+  EXPECT_FALSE(h[1].oikein) << "seen is not known";
+  EXPECT_TRUE(h[1].naytetty);
+  EXPECT_EQ(historiarivi(h[1]), "2026-01-02T03:04:06" + tiedot + "shown\teach\n");
+  EXPECT_EQ(historia_aika("2026-12-24T12:00:00"), 1798113600);  // TZ is UTC here
+}
+
+TEST_F(HistoryTest, TheScheduleMovesUpOnRightAndBackOnWrong) {
+  constexpr int64_t d = kVuorokausi, t0 = 1798113600;
+  struct Vastaus {
+    double paiva;
+    bool oikein;
+  };
+  struct Case {
+    std::vector<Vastaus> vastaukset;
+    int laatikko;
+    double tunnettu_asti;  // known before this day and not from it on (0: not known at all)
+  } cases[] = {
+      {{{0, true}}, 1, 1},
+      {{{0, true}, {1, true}}, 2, 4},                    // due after a day, right again: three days
+      {{{0, true}, {0.5, true}}, 1, 1},                  // a repeat while known moves nothing
+      {{{0, true}, {1, true}, {4, true}, {11, true}, {25, true}, {55, true}, {85, true}}, 5, 115},
+      {{{0, true}, {1, true}, {2, false}}, 0, 0},       // wrong: back before the first box
+      {{{0, true}, {1, true}, {2, false}, {2.5, true}}, 1, 3.5},
+  };
+  for (const auto& c : cases) {
+    Aikataulu a;
+    for (const auto& v : c.vastaukset) a.vastaus(t0 + static_cast<int64_t>(v.paiva * d), v.oikein);
+    const double viimeinen = c.vastaukset.back().paiva;
+    EXPECT_EQ(a.laatikko(), c.laatikko) << c.vastaukset.size();
+    if (c.tunnettu_asti == 0) {
+      EXPECT_FALSE(a.tunnettu(t0 + static_cast<int64_t>(viimeinen * d)));
+      EXPECT_TRUE(a.erapaiva_ohi(t0 + static_cast<int64_t>(viimeinen * d)));
+    } else {
+      const int64_t raja = t0 + static_cast<int64_t>(c.tunnettu_asti * d);
+      EXPECT_TRUE(a.tunnettu(raja - 1)) << c.vastaukset.size();
+      EXPECT_FALSE(a.tunnettu(raja)) << c.vastaukset.size();
+      EXPECT_TRUE(a.erapaiva_ohi(raja));
+      EXPECT_EQ(a.erapaiva(), raja);
+    }
+  }
+  EXPECT_FALSE(Aikataulu().erapaiva_ohi(t0)) << "never answered is not due";
 }
 
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheExercise) {
