@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A candidate's progress across runs: a practice in a real terminal leaves
-# its answers in the history, --progress reports them, --review-file writes
-# the missed and unanswered statements, and the review is taken as an exam.
+# its answers in the history, --progress reports them (and says so when it
+# cannot write them), --review-file writes what is due and new, the review
+# file is taken as an exam, and --review starts the practice of the due
+# statement, whose answer reaches the history.
 . "$(dirname "$0")/lib.sh"
 ZELVARIN=$(realpath "$1")
 export XDG_STATE_HOME=$E2E_DIR/state
@@ -30,13 +32,17 @@ e2e_wait "PÄÄVALIKKO"
 e2e_send X
 e2e_wait "EXIT=0"
 e2e_check '[ "$(grep -vc "^#" "$HISTORY")" -eq 2 ]' "the practice left its two answers in $HISTORY"
-e2e_check 'grep -qP "^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\tK\tfi\tRA(SOS|MAA|LII)\t2026\t\d{5}\t-\t[+-]\t(right|wrong)\teach$" "$HISTORY"' "history lines in their format"
+e2e_check 'grep -qP "^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\tK\tfi\tRA(SOS|MAA|LII)\t2026\t\d{5}\t-\t[+-]\t(right|wrong|shown)\teach$" "$HISTORY"' "history lines in their format"
 
 report=$(LANG=C.UTF-8 "$ZELVARIN" --progress K </dev/null 2>&1)
 e2e_check '[ $? -eq 0 ]' "--progress ends with status 0"
 e2e_check 'grep -qF "Moduuli K" <<<"$report"' "the report names the module"
-e2e_check 'grep -qE "^HÄTÄLIIKENNE +[0-9]+ +[0-9]+ +[0-9]+  [#.]{20}$" <<<"$report"' "a line per group with its bar"
+e2e_check 'LC_ALL=C.UTF-8 grep -qE "^HÄTÄLIIKENNE +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+  [█▒░]{13}$" <<<"$report"' "a line per group with its bar: $report"
 e2e_check 'grep -qE "^Arvio tentistä nyt: [0-9]+ / 60 oikein" <<<"$report"' "the exam estimate"
+report=$(LANG=C "$ZELVARIN" --progress K </dev/null 2>&1)
+e2e_check 'grep -qE "^HATALIIKENNE +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+  [#+.]{13}$" <<<"$report"' "in plain ASCII outside UTF-8: $report"
+LANG=C.UTF-8 "$ZELVARIN" --progress K </dev/null >/dev/full 2>"$E2E_DIR/full.err"
+e2e_check '[ $? -eq 1 ] && grep -qF "raporttia ei voitu kirjoittaa" "$E2E_DIR/full.err"' "a report that cannot be written: status 1 and a message"
 
 LANG=C.UTF-8 "$ZELVARIN" --review-file "$E2E_DIR/kertaus.txt" K --count 4 </dev/null >"$E2E_DIR/review.out" 2>&1
 e2e_check '[ $? -eq 0 ] && [ -s "$E2E_DIR/kertaus.txt" ]' "--review-file wrote the file: $(cat "$E2E_DIR/review.out")"
@@ -69,4 +75,20 @@ sleep 0.3
 e2e_send F10
 e2e_wait "Tuloksesi on kohta kohdalta"
 e2e_check 'e2e_screen | grep -qE "^Vastasit [0-4] oikein 4:sta$"' "the review scored as an exam of 4"
+
+# A statement answered right years ago is the most overdue: --review shows it
+# first, on the practice screens, and its answer goes into the history.
+printf '2020-01-01T10:00:00\tK\tfi\tRASOS\t2026\t02002\t-\t-\tright\teach\n' >>"$HISTORY"
+lines=$(grep -vc "^#" "$HISTORY")
+e2e_start "$E2E_DIR" "$ZELVARIN" --review K SU --count 2
+e2e_wait "sivu 1 ***" 10
+e2e_check 'e2e_row 1 | grep -qF "ASEMAN TURVALLISUUS"' "the due statement's group: $(e2e_row 1)"
+e2e_check 'e2e_row 4 | grep -qF "Suurjänniteteholähteen"' "the due statement first: $(e2e_row 4)"
+e2e_send -
+sleep 0.3
+e2e_send Escape
+e2e_wait "PÄÄVALIKKO"
+e2e_send X
+e2e_wait "EXIT=0"
+e2e_check '[ "$(grep -vc "^#" "$HISTORY")" -eq $((lines + 1)) ] && tail -n 1 "$HISTORY" | grep -qP "\tK\tfi\tRASOS\t2026\t02002\t-\t-\tright\teach$"' "the review's answer in the history: $(tail -n 1 "$HISTORY")"
 e2e_finish
