@@ -42,6 +42,9 @@ class ProgressTest : public ProgramTest {
     for (const char* nimi : {"RAMAA", "RABES"})
       data_file(nimi, "Osa\"2026\n01001 * RADIOAMATÖÖRIEN LUPAEHDOT JA KÄYTÄNNÖT\n01001 + g\n");
     for (const char* nimi : {"RALII", "RATRA"}) data_file(nimi, "Osa\"2026\n01001 * MUU\n01001 + h\n");
+    data_file("T1.TXT",
+              "T\"2026\n01001 * PERUSTEET\n01001 % runko\n01001A+ a\n01001B- b\n01001C+ c\n01001D- d\n01001E+ e\n"
+              "01002 % toinen\n01002A+ f\n01002B+ g\n01002C- h\n01002D- i\n");
     ::setenv("LANG", "fi_FI.UTF-8", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_CTYPE");
@@ -64,9 +67,9 @@ class ProgressTest : public ProgramTest {
 };
 
 std::string rivi(const char* aika, const char* tiedosto, const char* viite, const char* tulos,
-                 const char* moduli = "K") {
-  return std::string(aika) + "\t" + moduli + "\tfi\t" + tiedosto + "\t2026\t" + viite + "\t-\t+\t" + tulos +
-         "\teach\n";
+                 const char* moduli = "K", const char* kirjain = "-") {
+  return std::string(aika) + "\t" + moduli + "\tfi\t" + tiedosto + "\t2026\t" + viite + "\t" + kirjain + "\t+\t" +
+         tulos + "\teach\n";
 }
 
 // Over several days up to the clock: 01001 right twice a day apart (its
@@ -227,6 +230,34 @@ TEST_F(ProgressTest, TheReviewTakesTheMostOverdueByExamShareThenTheWeakestGroups
     }
     EXPECT_EQ(lista, c.odotettu) << c.maara;
   }
+}
+
+TEST_F(ProgressTest, InTSubStatementsAreCountedAndReviewedUnderTheirStems) {
+  // 01001A due three days, 01001C half a day, 01002C an hour; 01001B known.
+  historia(rivi("2026-12-20T12:00:00", "T1.TXT", "01001", "right", "T1", "A") +
+           rivi("2026-12-24T11:00:00", "T1.TXT", "01002", "wrong", "T1", "C") +
+           rivi("2026-12-23T00:00:00", "T1.TXT", "01001", "right", "T1", "C") +
+           rivi("2026-12-24T11:00:00", "T1.TXT", "01001", "right", "T1", "B"));
+  const Komentotulos r = aja({"--progress", "T1"});
+  EXPECT_NE(r.tuloste.find("\nPERUSTEET                        9        4         1          3  █▒▒▒▒▒░░░░░░░\n"),
+            std::string::npos)
+      << r.tuloste;
+  // Two statements of this group in an exam: 8 sub-statements, 8/9 of one known.
+  EXPECT_NE(r.tuloste.find("Arvio tentistä nyt: 1 / 8 oikein (12 %): ei vielä riitä\n"), std::string::npos) << r.tuloste;
+  EXPECT_EQ(r.tuloste.find("Hätäliikenne"), std::string::npos) << "the emergency rule is K's";
+
+  platform::install_headless();
+  for (auto& p : saatavilla[1]) p[0] = 1;
+  ASSERT_EQ(lataamoduli(1, 0, 0), 1);
+  EXPECT_EQ(kertauslista(4, kNyt), 4);
+  std::string lista;
+  for (int i = 0; i < ntenttilista; ++i) {
+    const Tenttirivi& e = tenttilista[i];
+    lista += std::string(i ? " " : "") + std::to_string(kyse_of(e)->numero) +
+             (on_alavaite(e) ? std::string(1, static_cast<char>(e.kirjain)) : std::string());
+  }
+  // The due ones under their stems, most overdue first; then the first new one.
+  EXPECT_EQ(lista, "1 1A 1C 2 2C 1 1D");
 }
 
 TEST_F(ProgressTest, TheReviewFileHoldsTheSameSelectionInTheBanksOrder) {
