@@ -307,6 +307,13 @@ TEST_F(ProgressTest, NothingToReviewAndBanksThatCannotBeRead) {
   EXPECT_EQ(r.tila, 1);
   EXPECT_NE(r.virheet.find("Moduulin K tiedostoja ei voi lukea."), std::string::npos) << r.virheet;
   EXPECT_NE(r.virheet.find("Tiedosto 'RAMAA' on kateissa"), std::string::npos) << r.virheet;
+  // A bank file that is not official would end the program on its screen:
+  // here it is one more report, and the command goes on to its status.
+  dir_.write("prog/RAMAA", "Osa\"2026\n01001 * MUU\n01001 + g\n");
+  r = aja({"--progress", "K"});
+  EXPECT_EQ(r.tila, 1);
+  EXPECT_NE(r.virheet.find("Tiedosto 'RAMAA' ei ole virallinen."), std::string::npos) << r.virheet;
+  EXPECT_EQ(r.tuloste, "");
   for (const char* nimi : {"RAMAA", "RALII"}) data_file(nimi, "Osa\"2026\n");
   historia(rivi("2026-12-24T11:00:00", "RASOS", "01001", "right") +
            rivi("2026-12-24T11:00:00", "RAMAA", "01001", "right"));
