@@ -66,16 +66,21 @@ fuzz:
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
-# `make install` puts the program under $(PREFIX) (default /usr/local;
-# DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last
-# install listed.
+# `make install` puts the program, stripped, under $(PREFIX) (default
+# /usr/local; DESTDIR stages it); `make uninstall` (same DESTDIR) removes what
+# the last install listed and the directories it made, once they are empty.
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -En 's#/(lib|share/doc)/zelvarin/[^/]*$$#/\1/zelvarin#p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
+	@if [ -f $(BUILD)/install_made_dirs.txt ]; then \
+	  while IFS= read -r d; do [ -n "$$d" ] && rmdir -- "$(DESTDIR)$$d" 2>/dev/null && echo "Removing $(DESTDIR)$$d/"; done < $(BUILD)/install_made_dirs.txt; \
+	  rm -f $(BUILD)/install_made_dirs.txt; \
+	fi; true
 
 # `make deb` builds the Debian package from debian/ twice, in two places,
 # and requires identical results; the packages land in $(BUILD)/packages and
