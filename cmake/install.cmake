@@ -66,6 +66,7 @@ if(ZELVARIN_TESTS)
   foreach(t layout run)
     add_test(NAME install.${t}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/test_${t}.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-    set_tests_properties(install.${t} PROPERTIES TIMEOUT 120 LABELS install)
+    # Both install from the one build tree, whose manifests they share.
+    set_tests_properties(install.${t} PROPERTIES TIMEOUT 120 LABELS install RESOURCE_LOCK install_manifest)
   endforeach()
 endif()

@@ -11,8 +11,9 @@ foreach(d share/zelvarin share/doc/zelvarin share/doc share/metainfo
           share/man/fi/man1 share/man/fi share/man/sv/man1 share/man/sv share/man/man1 share/man
           share/applications share/icons/hicolor/scalable/apps share/icons/hicolor/scalable
           share/icons/hicolor share/icons share bin)
-  set(dir "${CMAKE_INSTALL_PREFIX}/${d}")
-  if(NOT EXISTS "$ENV{DESTDIR}${dir}" AND NOT dir IN_LIST made)
+  # With DESTDIR: a staged tree is another tree.
+  set(dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${d}")
+  if(NOT EXISTS "${dir}" AND NOT dir IN_LIST made)
     list(APPEND made "${dir}")
   endif()
 endforeach()

@@ -166,6 +166,7 @@ class TerminalBackend : public Backend {
       palette_ = Palette::kDirect;
     } else if (COLORS >= 256 && can_change_color()) {
       palette_ = Palette::kRedefined;
+      append_cap("oc");  // a signal's restore gives the terminal its palette back
       // Curses counts in thousandths; rounded up, they come back as the same byte.
       auto part = [](unsigned v) { return static_cast<short>((v * 1000 + 254) / 255); };
       for (int c = 0; c < 16; ++c)
@@ -437,7 +438,6 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("sgr0");
   append_cap("cnorm");
   append_cap("rmkx");
-  append_cap("oc");  // the palette entries the program may have set
   append_cap("rmcup");
   // What terminfo says of the keys of this TERM; the decoder adds the
   // sequences other terminals send.

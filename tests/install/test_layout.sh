@@ -62,10 +62,10 @@ check_page() {  # path, its headings that must be there
   # Every page names the authors and the licence.
   grep -qF "Zelvarin developers" <<<"$text" && grep -qF "MIT" <<<"$text" || fail "${page#"$ROOT"} names no authors or licence"
 }
-check_page "$USR/share/man/man1/zelvarin.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
-check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
-check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI ESIMERKKEJÄ TEKIJÄT TEKIJÄNOIKEUDET
-check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN EXEMPEL UPPHOVSMÄN UPPHOVSRÄTT
+check_page "$USR/share/man/man1/zelvarin.1.gz" NAME EXAMPLES BUGS AUTHORS COPYRIGHT
+check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME EXAMPLES BUGS AUTHORS COPYRIGHT
+check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI ESIMERKKEJÄ VIRHEET TEKIJÄT TEKIJÄNOIKEUDET
+check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN EXEMPEL BUGGAR UPPHOVSMÄN UPPHOVSRÄTT
 # The English page names every command-line word and variable of the program.
 page_text=$(zcat "$USR/share/man/man1/zelvarin.1.gz" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
 for word in SU SV BW WINPRN ISO lpt1 lpt2 com1 com2 com3 --help -h --version ZELVARIN_PRN NO_COLOR \
