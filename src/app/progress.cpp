@@ -465,9 +465,7 @@ int moduulinimi(const char* s) {
 }
 
 bool lataa(int m, int l, std::vector<std::string>& virheet) {
-  hakupaikka[0] = platform::program_dir();
-  hakupaikka[1] = platform::current_dir();
-  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
+  asetahakupaikat();
   kieli = tekstikieli = static_cast<int16_t>(l);
   return lataamoduli_hiljaa(static_cast<int16_t>(m), static_cast<int16_t>(l), virheet);
 }
