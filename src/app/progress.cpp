@@ -69,7 +69,7 @@ const Tekstit kSuomeksi = {
     "Hätäliikenne: arviolta %d väärin (enintään 4 sallitaan): %s",
     "Moduulista %s ei ole vielä historiaa: vastaa ensin harjoituksessa tai tentissä.",
     "Historia on pois käytöstä (ZELVARIN_HISTORY=off).",
-    "Tiedostossa %s on nyt %d väitettä kerrattavaksi (%d kerrattavaa, %d uutta).",
+    "Tiedostossa %s on nyt %d väitettä kerrattavaksi (%d erääntynyttä, %d uutta).",
     "Ota se tenttinä: päävalikosta T, sitten L ja tiedoston nimi.",
     "Moduulissa %s ei ole kerrattavaa: osaat nyt kaikki sen väitteet.",
     "Tiedosto %s on jo olemassa; anna uusi nimi.",
@@ -93,7 +93,7 @@ const Tekstit kRuotsiksi = {
     "Nödtrafik: uppskattningsvis %d fel (högst 4 tillåts): %s",
     "Modulen %s har ännu ingen historik: svara först i en övning eller en tentamen.",
     "Historiken är avstängd (ZELVARIN_HISTORY=off).",
-    "Filen %s har nu %d påståenden att repetera (%d att repetera, %d nya).",
+    "Filen %s har nu %d påståenden att repetera (%d förfallna, %d nya).",
     "Ta den som tentamen: i huvudmenyn T, sedan F och filens namn.",
     "Modulen %s har inget att repetera: du kan nu alla dess påståenden.",
     "Filen %s finns redan; ge ett nytt namn.",
@@ -251,7 +251,7 @@ std::string asciiksi(const std::string& s) {
 constexpr size_t kNimi = 24;    // the group-title column
 constexpr size_t kRivi = 79;    // a line never reaches the terminal's last column
 
-// Sub-statements in T: a group's bar shows known, due and never answered.
+// A group's bar: known now, due now and never answered, in proportion.
 std::string palkki(const Ryhmaluvut& r, size_t leveys, bool utf8) {
   auto solut = [&](int n) {
     return r.maara > 0 ? (static_cast<int>(leveys) * n + r.maara / 2) / r.maara : 0;

@@ -271,7 +271,7 @@ TEST_F(ProgressTest, TheReviewFileHoldsTheSameSelectionInTheBanksOrder) {
   r = aja({"--review-file", "kertaus.txt", "--count", "5"});
   EXPECT_EQ(r.tila, 0) << r.virheet;
   EXPECT_EQ(r.tuloste,
-            "Tiedostossa kertaus.txt on nyt 5 väitettä kerrattavaksi (3 kerrattavaa, 2 uutta).\n"
+            "Tiedostossa kertaus.txt on nyt 5 väitettä kerrattavaksi (3 erääntynyttä, 2 uutta).\n"
             "Ota se tenttinä: päävalikosta T, sitten L ja tiedoston nimi.\n");
   std::string teksti = dir_.read("kertaus.txt");
   EXPECT_EQ(teksti.substr(0, teksti.find("\r\n")), "Kertaus 24.12.2026");
