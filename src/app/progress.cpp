@@ -519,9 +519,10 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
   for (int m = 0; m < kModuleja; ++m) {
     if (moduuli >= 0 ? m != moduuli : !edistyminen && m != 0) continue;
     std::vector<std::string> latausvirheet;
-    if (!lataa(m, l, latausvirheet)) {
-      r.virheet += muotoile(t->lataus, kModuulit[m]) + std::string("\n");
-      for (const std::string& v : latausvirheet) r.virheet += "  " + v + "\n";
+    const bool luettu = lataa(m, l, latausvirheet);
+    if (!luettu) r.virheet += muotoile(t->lataus, kModuulit[m]) + std::string("\n");
+    for (const std::string& v : latausvirheet) r.virheet += (luettu ? "zelvarin: " : "  ") + v + "\n";
+    if (!luettu) {
       r.tila = 1;
       continue;
     }

@@ -189,8 +189,12 @@ Juoksu luejuoksu() {
 }
 
 std::vector<std::string>* latausvirheet = nullptr;
+int latausvakavia = 0;
 
-void latausvirhe(const std::string& cp437) { latausvirheet->push_back(platform::cp437_to_utf8(cp437)); }
+void latausvirhe(const std::string& cp437, bool vakava) {
+  latausvirheet->push_back(platform::cp437_to_utf8(cp437));
+  latausvakavia += vakava;
+}
 
 int odotanappain() {
   katsonappaimet = 1;
@@ -336,6 +340,7 @@ void eivirallinen() {
 void reset_datafile_state() {
   suljedata();
   latausvirheet = nullptr;
+  latausvakavia = 0;
   puskurissa = puskurikohta = 0;
   ehdoton = 0;
   datanimi.clear();

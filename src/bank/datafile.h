@@ -51,7 +51,9 @@ extern uint8_t katsonappaimet;
 
 // Where the reports of a module load go while lataamoduli_hiljaa runs (null
 // otherwise): every place that would wait for a key adds its report here.
+// A report that is not grave (a line cut short) lets the load succeed.
 extern std::vector<std::string>* latausvirheet;
-void latausvirhe(const std::string& cp437);
+extern int latausvakavia;  // grave reports of the load so far
+void latausvirhe(const std::string& cp437, bool vakava = true);
 
 void reset_datafile_state();

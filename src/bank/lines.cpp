@@ -111,8 +111,13 @@ char otsake(char* txt) {
 
 namespace {
 
-// One dropped byte of an overlong line.
-int ylipitkaraportti() {
+// One dropped byte of an overlong line; jo: one was dropped before.
+int ylipitkaraportti(int jo) {
+  if (latausvirheet) {
+    // Said once for the line, and cut as on the screen.
+    if (!jo) latausvirhe("'" + datanimi + "': " + kYlipitka(), false);
+    return 1;
+  }
   odorivi.txt[odorivi.len] = 0;
   platform::Area& a = *platform::current_area();
   a.printf("odorivi='%s'\r\nmaxlen=%d\r\n", odorivi.txt, kFyysinen);
@@ -140,7 +145,7 @@ int keraarivi(int& c) {
       size_t otettu = j.n < tila ? j.n : tila;
       std::memcpy(odorivi.txt + odorivi.len, j.alku, otettu);
       odorivi.len = static_cast<int16_t>(odorivi.len + otettu);
-      for (size_t i = otettu; i < j.n; ++i) ylipitka = ylipitkaraportti();
+      for (size_t i = otettu; i < j.n; ++i) ylipitka = ylipitkaraportti(ylipitka);
     }
     if (j.loppu) {
       c = j.loppu;
@@ -160,7 +165,7 @@ int keraarivi(int& c) {
       odorivi.txt[odorivi.len++] = static_cast<char>(c);
       continue;
     }
-    ylipitka = ylipitkaraportti();
+    ylipitka = ylipitkaraportti(ylipitka);
   }
 }
 
@@ -343,8 +348,8 @@ int16_t seuraavarivi(Rivi* r, int16_t m) {
       a.write_clean(kYlipitka());
       a.write("\r\n");
       a.clreol();
-      if (latausvirheet) latausvirhe(datanimi + ": " + kYlipitka());
-      else if (odotanappain() == '*') platform::exit_program(3);
+      // The quiet load said it as the line was cut.
+      if (!latausvirheet && odotanappain() == '*') platform::exit_program(3);
     }
   }
   if (r->len == 0 && odorivi.len == 0) return -1;

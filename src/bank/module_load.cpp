@@ -198,12 +198,12 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
 }
 
 bool lataamoduli_hiljaa(int16_t m, int16_t l, std::vector<std::string>& virheet) {
-  const size_t ennen = virheet.size();
   latausvirheet = &virheet;
+  latausvakavia = 0;
   for (int p = 0; p < osia[m]; ++p) saatavilla[m][p][l] = 1;
   const int16_t osat = lataamoduli(m, l, 0);
   latausvirheet = nullptr;
-  return moduli == m && osat == (1 << osia[m]) - 1 && virheet.size() == ennen;
+  return moduli == m && osat == (1 << osia[m]) - 1 && latausvakavia == 0;
 }
 
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {

@@ -33,7 +33,8 @@ inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show);
 // The module read for a command without a terminal: no screen shown, no key
 // waited for, no program ended; true when every part was read whole and
-// found official, else what went wrong is in virheet (UTF-8).
+// found official. What went wrong is in virheet (UTF-8), also a fault that
+// the load could pass over (an overlong line, cut).
 bool lataamoduli_hiljaa(int16_t m, int16_t l, std::vector<std::string>& virheet);
 
 void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);

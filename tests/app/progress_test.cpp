@@ -314,6 +314,14 @@ TEST_F(ProgressTest, NothingToReviewAndBanksThatCannotBeRead) {
   EXPECT_EQ(r.tila, 1);
   EXPECT_NE(r.virheet.find("Tiedosto 'RAMAA' ei ole virallinen."), std::string::npos) << r.virheet;
   EXPECT_EQ(r.tuloste, "");
+  // An overlong line is cut, as the loading screen cuts it: said, and the
+  // report still comes.
+  data_file("RALII", "Osa\"2026\n01001 * MUU\n01001 + h\n");
+  data_file("RAMAA", "Osa\"2026\n01001 * MUU\n01001 + " + std::string(400, 'g') + "\n");
+  r = aja({"--progress", "K"});
+  EXPECT_EQ(r.tila, 0) << r.virheet;
+  EXPECT_NE(r.virheet.find("zelvarin: 'RAMAA': Ylipitkä tekstirivi!"), std::string::npos) << r.virheet;
+  EXPECT_NE(r.tuloste.find("Arvio tentistä nyt"), std::string::npos) << r.tuloste;
   for (const char* nimi : {"RAMAA", "RALII"}) data_file(nimi, "Osa\"2026\n");
   historia(rivi("2026-12-24T11:00:00", "RASOS", "01001", "right") +
            rivi("2026-12-24T11:00:00", "RAMAA", "01001", "right"));

@@ -86,6 +86,18 @@ class BundledBanks : public ProgramTest {
 const char* const kModuulit[] = {"K", "T1", "T2"};
 const char* const kKielet[] = {"Finnish", "Swedish"};
 
+TEST_F(BundledBanks, EveryBankLoadsWithNothingToReport) {
+  // Any report the loading screen would show (an overlong line cut, not
+  // only a file error) is one here: a candidate would have to press a key.
+  for (int m = 0; m < kModuleja; ++m) {
+    for (int l = 0; l < 2; ++l) {
+      std::vector<std::string> virheet;
+      EXPECT_TRUE(lataamoduli_hiljaa(static_cast<int16_t>(m), static_cast<int16_t>(l), virheet));
+      for (const std::string& v : virheet) ADD_FAILURE() << tiedostonimet[m][0][l] << ": " << v;
+    }
+  }
+}
+
 TEST_F(BundledBanks, EveryGroupHoldsFiveTimesWhatAnExamDraws) {
   for (int m = 0; m < kModuleja; ++m) {
     for (int l = 0; l < 2; ++l) {
