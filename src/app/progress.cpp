@@ -30,6 +30,7 @@
 #include "platform/command_io.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
+#include "platform/locale.h"
 
 namespace {
 
@@ -514,7 +515,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
   }
 
   const auto merkinnat = historia(*t, &r.virheet);
-  const bool utf8 = platform::locale_is_utf8();
+  const bool utf8 = platform::charset_is_utf8();
   r.tila = 0;
   for (int m = 0; m < kModuleja; ++m) {
     if (moduuli >= 0 ? m != moduuli : !edistyminen && m != 0) continue;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the commands that run without a terminal need of the system: their
-// two output streams, the locale's character set, and whether a name is
-// taken.
+// two output streams and whether a name is taken.
 #pragma once
 
 #include <string>
@@ -13,9 +12,6 @@ namespace platform {
 // not all arrive (a full device, a closed pipe).
 bool write_stdout(std::string_view text);
 bool write_stderr(std::string_view text);
-// Whether the environment's locale (LC_ALL, else LC_CTYPE, else LANG)
-// uses UTF-8, also when that locale is not installed here.
-bool locale_is_utf8();
 // True when something, even a dangling symlink, has this name.
 bool name_taken(const std::string& path);
 

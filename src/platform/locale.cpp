@@ -61,4 +61,23 @@ std::string unusable_charset() {
   return cs;
 }
 
+bool charset_is_utf8() {
+  static const char* const kNames[] = {"LC_ALL", "LC_CTYPE", "LANG", nullptr};
+  const std::string name = locale_variable(kNames);
+  if (name.empty()) return false;
+  const char* saved = std::setlocale(LC_CTYPE, nullptr);
+  const std::string old = saved ? saved : "C";
+  bool utf8;
+  if (std::setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+    const char* cs = nl_langinfo(CODESET);
+    utf8 = cs != nullptr && is_utf8_name(cs);
+  } else {
+    const size_t dot = name.find('.');
+    const std::string cs = dot == std::string::npos ? "" : name.substr(dot + 1);
+    utf8 = is_utf8_name(cs.substr(0, cs.find('@')));
+  }
+  std::setlocale(LC_CTYPE, old.c_str());
+  return utf8;
+}
+
 }  // namespace platform

@@ -21,4 +21,9 @@ const char* in_user_language(const char* finnish, const char* swedish, const cha
 // empty when it is UTF-8, C or POSIX, or names none. Calls setlocale(LC_ALL, "").
 std::string unusable_charset();
 
+// Whether the locale's character set is UTF-8, also for a locale not
+// installed here (its name says so); false for C, POSIX and none, where a
+// text for people is plain ASCII. LC_CTYPE is left as it was.
+bool charset_is_utf8();
+
 }  // namespace platform
