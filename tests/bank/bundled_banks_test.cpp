@@ -49,6 +49,13 @@ const std::set<std::string> kPendingFiles = {
 };
 bool pending(const std::string& nimi) { return kPendingFiles.count(nimi) != 0; }
 
+// A statement (K) or sub-statement (T) with its answer; `varsi` names its
+// entry, so the items of one stem share it.
+struct Vaittama {
+  std::string tiedosto, kohta, varsi, teksti;  // teksti in code page 437
+  char vastaus;
+};
+
 class BundledBanks : public ProgramTest {
  protected:
   void SetUp() override {
@@ -106,12 +113,7 @@ class BundledBanks : public ProgramTest {
     return out;
   }
 
-  // Every statement (K) or sub-statement (T) of the loaded module with its
-  // answer; `varsi` names its entry, so items of one stem share it.
-  struct Vaittama {
-    std::string tiedosto, kohta, varsi, teksti;  // teksti in code page 437
-    char vastaus;
-  };
+  // Every statement (K) or sub-statement (T) of the loaded module.
   static std::vector<Vaittama> vaittamat() {
     std::vector<Vaittama> out;
     for (int i = 0; i < nkyseptr; ++i) {
@@ -411,77 +413,119 @@ TEST_F(BundledBanks, NoFileGivesItsAnswersAwayByTheirShape) {
   }
 }
 
-// Two statements of different entries (in any Finnish file) that
-// share most of their words test one fact twice, and the second gives the
-// first away. Words are cut to five characters, which folds most inflected
-// forms of one word together, and weighted by how rare they are in the whole
-// bank, so that common words weigh little; a pair is too close when the
-// shorter statement has most of its weight in words the other one has too.
-// A short sub-statement leans on its stem and is not compared.
-TEST_F(BundledBanks, NoStatementNearlyRepeatsAnotherEntry) {
-  constexpr double kOsuus = 0.6;  // shared share of the shorter statement's weight
-  constexpr size_t kSanoja = 6;   // content words a statement needs to be compared
-  struct Kohde {
-    Vaittama v;
-    std::vector<int> avaimet;  // sorted word keys
-    size_t sisalto;            // words of three letters or more, or with a digit
-    double paino = 0;
-  };
-  {
-    const int l = 0;  // the Swedish files carry the same statements (checked above)
-    std::vector<Kohde> kohteet;
+// Word weights over a set of statements. Words are cut to five characters,
+// which folds most inflected forms of one word together, and weighted by how
+// rare they are in the set, so that common words weigh little.
+class Sanasto {
+ public:
+  explicit Sanasto(const std::vector<Vaittama>& v) {
     std::map<std::string, int> avain;
-    for (int m = 0; m < kModuleja; ++m) {
-      lataa(m, l);
-      for (auto& v : vaittamat()) {
-        std::set<int> k;
-        std::set<std::string> sisalto;
-        for (const auto& w : sanat(v.teksti)) {
-          std::string a = w.substr(0, 5);
-          k.insert(avain.emplace(a, static_cast<int>(avain.size())).first->second);
-          if (w.size() >= 3 || std::any_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-            sisalto.insert(a);
-        }
-        kohteet.push_back({v, std::vector<int>(k.begin(), k.end()), sisalto.size()});
+    for (const auto& x : v) {
+      std::set<int> k;
+      std::set<std::string> sisalto;
+      for (const auto& w : sanat(x.teksti)) {
+        std::string a = w.substr(0, 5);
+        k.insert(avain.emplace(a, static_cast<int>(avain.size())).first->second);
+        if (w.size() >= 3 || std::any_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+          sisalto.insert(a);
       }
+      avaimet_.emplace_back(k.begin(), k.end());
+      sisalto_.push_back(sisalto.size());
     }
     std::vector<int> df(avain.size());
-    for (const auto& k : kohteet)
-      for (int a : k.avaimet) ++df[a];
-    std::vector<double> idf(avain.size());
-    for (size_t a = 0; a < df.size(); ++a) idf[a] = std::log(static_cast<double>(kohteet.size()) / df[a]);
-    for (auto& k : kohteet)
-      for (int a : k.avaimet) k.paino += idf[a];
-    std::ostringstream liian;
-    int pareja = 0;
-    for (size_t i = 0; i < kohteet.size(); ++i) {
-      const Kohde& a = kohteet[i];
-      if (a.sisalto < kSanoja || pending(a.v.tiedosto)) continue;
-      for (size_t j = i + 1; j < kohteet.size(); ++j) {
-        const Kohde& b = kohteet[j];
-        if (b.sisalto < kSanoja || b.v.varsi == a.v.varsi || pending(b.v.tiedosto)) continue;
-        double yhteinen = 0;
-        auto x = a.avaimet.begin(), y = b.avaimet.begin();
-        while (x != a.avaimet.end() && y != b.avaimet.end()) {
-          if (*x < *y) {
-            ++x;
-          } else if (*y < *x) {
-            ++y;
-          } else {
-            yhteinen += idf[*x];
-            ++x, ++y;
-          }
-        }
-        const double osuus = yhteinen / std::min(a.paino, b.paino);
-        if (osuus < kOsuus) continue;
-        ++pareja;
-        liian << "  " << static_cast<int>(100 * osuus) << " %: " << a.v.tiedosto << " " << a.v.kohta << " "
-              << a.v.vastaus << " " << yksirivi(a.v.teksti) << "\n       " << b.v.tiedosto << " " << b.v.kohta << " "
-              << b.v.vastaus << " " << yksirivi(b.v.teksti) << "\n";
+    for (const auto& k : avaimet_)
+      for (int a : k) ++df[a];
+    for (int d : df) idf_.push_back(std::log(static_cast<double>(v.size()) / d));
+    for (const auto& k : avaimet_) {
+      double p = 0;
+      for (int a : k) p += idf_[a];
+      paino_.push_back(p);
+    }
+  }
+  // Words of three letters or more, or with a digit, in statement i.
+  size_t sisalto(size_t i) const { return sisalto_[i]; }
+  // The share of the lighter statement's weight in words the other has too.
+  double osuus(size_t i, size_t j) const {
+    double yhteinen = 0;
+    const auto &a = avaimet_[i], &b = avaimet_[j];
+    auto x = a.begin(), y = b.begin();
+    while (x != a.end() && y != b.end()) {
+      if (*x < *y) {
+        ++x;
+      } else if (*y < *x) {
+        ++y;
+      } else {
+        yhteinen += idf_[*x];
+        ++x, ++y;
       }
     }
-    EXPECT_EQ(pareja, 0) << kKielet[l] << ": statements of different entries that share most of their words:\n"
-                         << liian.str();
+    const double pienempi = std::min(paino_[i], paino_[j]);
+    return pienempi > 0 ? yhteinen / pienempi : 0;
+  }
+
+ private:
+  std::vector<std::vector<int>> avaimet_;
+  std::vector<size_t> sisalto_;
+  std::vector<double> idf_, paino_;
+};
+
+constexpr double kLahes = 0.6;  // a share of the weight this high: nearly the same words
+
+std::string pari(const Vaittama& a, const Vaittama& b, double osuus) {
+  std::ostringstream o;
+  o << "  " << static_cast<int>(100 * osuus) << " %: " << a.tiedosto << " " << a.kohta << " " << a.vastaus << " "
+    << yksirivi(a.teksti) << "\n       " << b.tiedosto << " " << b.kohta << " " << b.vastaus << " "
+    << yksirivi(b.teksti) << "\n";
+  return o.str();
+}
+
+// Two statements of different entries (in any Finnish file) that share most
+// of their words test one fact twice, and the second gives the first away. A
+// short sub-statement leans on its stem and is not compared.
+TEST_F(BundledBanks, NoStatementNearlyRepeatsAnotherEntry) {
+  constexpr size_t kSanoja = 6;  // content words a statement needs to be compared
+  std::vector<Vaittama> kaikki;
+  for (int m = 0; m < kModuleja; ++m) {
+    lataa(m, 0);  // the Swedish files carry the same statements (checked above)
+    for (auto& v : vaittamat()) kaikki.push_back(v);
+  }
+  const Sanasto sanasto(kaikki);
+  std::string liian;
+  for (size_t i = 0; i < kaikki.size(); ++i) {
+    const Vaittama& a = kaikki[i];
+    if (sanasto.sisalto(i) < kSanoja || pending(a.tiedosto)) continue;
+    for (size_t j = i + 1; j < kaikki.size(); ++j) {
+      const Vaittama& b = kaikki[j];
+      if (sanasto.sisalto(j) < kSanoja || b.varsi == a.varsi || pending(b.tiedosto)) continue;
+      const double osuus = sanasto.osuus(i, j);
+      if (osuus >= kLahes) liian += pari(a, b, osuus);
+    }
+  }
+  EXPECT_TRUE(liian.empty()) << "statements of different entries that share most of their words:\n" << liian;
+}
+
+// Sub-statements of one stem that differ by one value or word must not
+// always have opposite answers, or knowing one tells the other: at least a
+// third of such pairs in each T file agree.
+TEST_F(BundledBanks, NearTwinsInAStemDoNotAlwaysDisagree) {
+  for (int m = 0; m < kModuleja; ++m) {
+    if (!osavaittamia[m]) continue;
+    lataa(m, 0);
+    const std::vector<Vaittama> v = vaittamat();
+    if (v.empty() || pending(v[0].tiedosto)) continue;
+    const Sanasto sanasto(v);
+    int samat = 0, vastakkaiset = 0;
+    std::string parit;
+    for (size_t i = 0; i < v.size(); ++i)
+      for (size_t j = i + 1; j < v.size() && v[j].varsi == v[i].varsi; ++j) {
+        const double osuus = sanasto.osuus(i, j);
+        if (osuus < kLahes) continue;
+        (v[i].vastaus == v[j].vastaus ? samat : vastakkaiset)++;
+        parit += pari(v[i], v[j], osuus);
+      }
+    EXPECT_GE(3 * samat, samat + vastakkaiset)
+        << v[0].tiedosto << ": " << samat << " of " << samat + vastakkaiset
+        << " near-twin pairs of one stem share their answer:\n" << parit;
   }
 }
 
