@@ -45,7 +45,7 @@ struct Merkinta {
 // Files whose text is still being reworked: the shape checks and the clean
 // load are not held against them yet. Empty it as the files are mended.
 const std::set<std::string> kPendingFiles = {
-    "RASOS", "RAPAN", "RAMAA", "RABES", "RALII", "RATRA", "T2.TXT", "T2S.TXT",
+    "RASOS", "RAPAN", "RAMAA", "RABES", "RALII", "RATRA",
 };
 bool pending(const std::string& nimi) { return kPendingFiles.count(nimi) != 0; }
 
