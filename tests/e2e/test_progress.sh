@@ -82,13 +82,18 @@ printf '2020-01-01T10:00:00\tK\tfi\tRASOS\t2026\t02002\t-\t-\tright\teach\n' >>"
 lines=$(grep -vc "^#" "$HISTORY")
 e2e_start "$E2E_DIR" "$ZELVARIN" --review K SU --count 2
 e2e_wait "sivu 1 ***" 10
-e2e_check 'e2e_row 1 | grep -qF "ASEMAN TURVALLISUUS"' "the due statement's group: $(e2e_row 1)"
-e2e_check 'e2e_row 4 | grep -qF "Suurjänniteteholähteen"' "the due statement first: $(e2e_row 4)"
-e2e_send -
+# Its group's title and its first word, as the bundled bank has them.
+BANK=$(dirname "$0")/../../data/RASOS
+title=$(sed -n 's/^02001 \* //p' "$BANK")
+word=$(sed -n 's/^02002 [+-] \([^ ]*\).*/\1/p' "$BANK")
+answer=$(sed -n 's/^02002 \([+-]\) .*/\1/p' "$BANK")
+e2e_check '[ -n "$title" ] && [ -n "$word" ] && e2e_row 1 | grep -qF "$title"' "the due statement's group, $title: $(e2e_row 1)"
+e2e_check 'e2e_row 4 | grep -qF "$word"' "the due statement first, $word: $(e2e_row 4)"
+e2e_send "$answer"
 sleep 0.3
 e2e_send Escape
 e2e_wait "PÄÄVALIKKO"
 e2e_send X
 e2e_wait "EXIT=0"
-e2e_check '[ "$(grep -vc "^#" "$HISTORY")" -eq $((lines + 1)) ] && tail -n 1 "$HISTORY" | grep -qP "\tK\tfi\tRASOS\t2026\t02002\t-\t-\tright\teach$"' "the review's answer in the history: $(tail -n 1 "$HISTORY")"
+e2e_check '[ "$(grep -vc "^#" "$HISTORY")" -eq $((lines + 1)) ] && tail -n 1 "$HISTORY" | grep -qP "\tK\tfi\tRASOS\t[^\t]+\t02002\t-\t\\$answer\tright\teach$"' "the review's answer in the history: $(tail -n 1 "$HISTORY")"
 e2e_finish
