@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "bank/records.h"
+#include "bank/reference.h"
 
 struct Tenttirivi {
   int16_t kyse;       // index of the bank entry in kyseptr
@@ -35,6 +36,8 @@ extern int16_t nvalitutosat;
 
 inline bool on_alavaite(const Tenttirivi& e) { return e.kirjain >= 'A'; }
 inline Kyse* kyse_of(const Tenttirivi& e) { return kyseptr[e.kyse]; }
+// The reference of the statement an entry shows (a stem's without a letter).
+inline Viite viite_of(const Tenttirivi& e) { return viite(e.kyse, e.kirjain); }
 // The node whose text and answer an entry shows: the sub-statement of a
 // sub-statement entry, else the bank entry; null when the chain lacks it.
 Vaite* vaite_of(const Tenttirivi& e);

@@ -92,8 +92,7 @@ std::vector<Jakso> jaksot() {
 }
 
 void viiterivi(Tuloste* f, const Tenttirivi& e) {
-  tulostasuoraan(f, "%s", viitenumero(e.kyse));
-  if (on_alavaite(e)) tulostasuoraan(f, "%c", e.kirjain);
+  tulostasuoraan(f, "%s", viite_of(e).teksti().c_str());
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "documents/reference_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "bank/checksum.h"
 #include "bank/datafile.h"
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
 #include "console/colours.h"
@@ -36,8 +36,6 @@ const Teksti hyvaksyin = {"Luin ja hyväksyin"_c, "Läst och godkännt"_c};
 const Teksti tenttivaitetta = {"tenttiväitettä"_c, "exampåståelser"_c};
 const Teksti eripankki = {"Väittämät ovat eri tietopankista, en voi käyttää niitä"_c,
                           "Påståelserna är från annan databank, kan ej utnyttjas"_c};
-const Teksti vaitetta = {"Väittämää"_c, "Påståelsen"_c};
-const Teksti eipankissa = {"ei löydy tietopankista"_c, "finns inte i datafilen"};
 const Teksti viitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
                              "Skall påståelsernas referanser lagras? J/N "_c};
 const Teksti tutkijavihje = {
@@ -94,48 +92,15 @@ int16_t osarivi(const char* rivi) {
   return n.osa;
 }
 
-int vertaa(const Kyse* k, int osa, int ryhma, int numero) {
-  if (k->osa != osa) return k->osa < osa ? -1 : 1;
-  int g = ryhmat[k->osa][k->ryhma].numero;
-  if (g != ryhma) return g < ryhma ? -1 : 1;
-  if (k->numero != numero) return k->numero < numero ? -1 : 1;
-  return 0;
-}
-
-int16_t etsikyse(int osa, int ryhma, int numero) {
-  int lo = 0, hi = nkyseptr - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = vertaa(kyseptr[mid], osa, ryhma, numero);
-    if (c == 0) return static_cast<int16_t>(mid);
-    if (c < 0) lo = mid + 1;
-    else hi = mid - 1;
-  }
-  return -1;
-}
-
-int luku(const char* s, int n) {
-  char osa[4] = {};
-  std::memcpy(osa, s, static_cast<size_t>(n));
-  return std::atoi(osa);
-}
-
 // A statement line of part p: 1 or 0 (a stem) added to the total, -1 failed.
 int vaiterivi(const char* rivi, int16_t p) {
-  const int g = luku(rivi, 2), n = luku(rivi + 2, 3);
-  const char kirjain = rivi[5];
-  const bool ala = alavaitteet() && static_cast<unsigned char>(kirjain) >= 'A';
-  int16_t kyse = etsikyse(p, g, n);
-  if (kyse >= 0 && ala && etsikirjain(kyseptr[kyse], kirjain) == nullptr) kyse = -1;
+  const Viite v = jasennaviite(rivi, static_cast<uint8_t>(p));
+  const bool ala = alavaitteet() && v.kirjain >= 'A';
+  const int16_t kyse = etsiviite(v);
   if (kyse < 0) {
     suljedata();
-    asetavari(13, 0);
-    ruutu.printf("%s %s %02d%03d", vaitetta(), versiorivi[0], g, n);
-    if (kirjain != 0) ruutu.put(static_cast<uint8_t>(kirjain));
-    ruutu.printf(" %s %s\n", eipankissa(), tiedostonimet[moduli][p][kieli == 1]);
-    asetavari(7, 0);
     sarjavalmis = 0;
-    odotaenter();
+    eipankissa(v, kieli);
     return -1;
   }
   if (ntenttilista >= kMaxKyse) {
@@ -148,7 +113,7 @@ int vaiterivi(const char* rivi, int16_t p) {
   Tenttirivi& e = tenttilista[ntenttilista++];
   e = Tenttirivi{};
   e.kyse = kyse;
-  e.kirjain = static_cast<uint8_t>(ala ? kirjain : alavaitteet() ? 4 : 0);
+  e.kirjain = static_cast<uint8_t>(ala ? v.kirjain : alavaitteet() ? 4 : 0);
   e.merkki = ' ';
   const Kyse* k = kyseptr[kyse];
   ++tenttimaarat[k->osa][k->ryhma];

@@ -113,8 +113,8 @@ void viiteikkuna(const Tenttirivi& e) {
   rivi[34] = 0;
   ikkuna.gotoxy(1, 4);
   keskita(ikkuna, 36, rivi);
-  std::snprintf(rivi, sizeof rivi, "%s %02d%03d %c", versiorivi[0], ryhmat[k->osa][k->ryhma].numero, k->numero,
-                e.kirjain);
+  // The entry's own letter: a plain statement's 0 ends the text after the blank.
+  std::snprintf(rivi, sizeof rivi, "%s %s %c", versiorivi[0], viite_of(e).numeroteksti().c_str(), e.kirjain);
   rivi[34] = 0;
   ikkuna.gotoxy(1, 5);
   keskita(ikkuna, 36, rivi);
