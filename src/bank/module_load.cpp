@@ -195,11 +195,14 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
   }
 }
 
-int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
-  bool yritettava = false;
+bool ladattavissa(int16_t m, int16_t l) {
   for (int p = 0; p < osia[m]; ++p)
-    if (saatavilla[m][p][l]) yritettava = true;
-  if (!yritettava) return 0;
+    if (saatavilla[m][p][l]) return true;
+  return false;
+}
+
+int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
+  if (!ladattavissa(m, l)) return 0;
 
   int16_t top = static_cast<int16_t>(johdanto(osia[m], show) + 2);
   for (int p = 0; p < osia[m]; ++p) lataaosa(m, static_cast<int16_t>(p), show, l, top);

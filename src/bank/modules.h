@@ -29,6 +29,8 @@ inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
 // 0 when no part may be tried (nothing changes), -27 after Esc at the end of
 // the loading screen, else the mask of loaded parts.
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show);
+// Whether lataamoduli(m, l, ...) would try any part (else it changes nothing).
+bool ladattavissa(int16_t m, int16_t l);
 void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);
 int16_t johdanto(int16_t osat, uint8_t show);
 void tyhjennaosa(int16_t p);

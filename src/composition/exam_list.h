@@ -46,5 +46,15 @@ bool on_runko(const Tenttirivi& e);
 // Lines of the text the entry shows.
 int vaiterivit(const Tenttirivi& e);
 
+// Reloads module m in language l, without the loading screen, with line
+// width leveys and the print-layout flag paperille, and finds every entry of
+// the list again by its reference: no index outlives the bank it was made
+// for. The load's mask when every entry was found; 0 when no part could be
+// tried (the bank unchanged, width and flag set); -1 when the new bank lacks
+// an entry (the first missing one reported as a reference file's is) or
+// could not be loaded, with the bank, width and flag of before back and the
+// list found in it again (emptied should even that bank now lack one).
+int16_t lataaluettelolle(int16_t m, int16_t l, int16_t leveys, uint8_t paperille);
+
 // Empties the list and every other piece of state of composition (tests).
 void reset_composition_state();

@@ -26,6 +26,9 @@ const Teksti valmis = {"Tentin vastaukset ovat nyt tiedostossa", "Examens svaren
 
 // Writes the whole answer file; false when any write or the close failed.
 bool vastaustiedosto(int16_t kutsuja, const std::string& polku) {
+  // The paper of the answers needs its layout; a bank that lacks a listed
+  // statement refuses it before anything is written.
+  if (!paperiasuun()) return false;
   Tuloste f;
   if (!f.avaa(platform::open_file_sink(polku), kKohdeTiedosto, polku.c_str())) return false;
   tulosotsikko(&f, kEtuliite, tutkintopaikka, valvoja, tutkittava);

@@ -159,7 +159,8 @@ void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
 }
 
 int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuliite) {
-  paperiasuun();
+  // Nothing is written from a bank that lacks a listed statement.
+  if (!paperiasuun()) return -1;
   int16_t sivuja = 0;
   for (int kirjoita = 0; kirjoita <= 1; ++kirjoita) {
     int16_t sivu = 0, numero = 0;

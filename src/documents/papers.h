@@ -11,6 +11,7 @@ inline constexpr const char* kEtuliite = "      ";  // left margin of papers
 extern int16_t sivupituus;
 
 // kaavain 0 the paper, 1 the template; ends the document with the end marker.
+// -1, with nothing written, when the paper layout could not be had.
 int16_t kirjoitakoe(int16_t tapa, Tuloste* tiedosto, int16_t kaavain, const char* etuliite);
 int16_t ryhmankorkeus(int16_t i);
 int16_t sivunalku(Tuloste* tiedosto, int16_t sivu, int16_t sivuja);

@@ -200,6 +200,8 @@ int16_t viitteenluku(int16_t& virallinen) {
       }
       suljedata();
       const int16_t vanha = moduli, vanhakieli = ladattukieli;
+      // The list in force belongs to the bank that goes: the file makes a new one.
+      ntenttilista = 0;
       lataamoduli(n.moduli, n.kieli, 0);
       if (moduli < 0 && vanha >= 0) {
         // The named bank is missing: the exam's own bank comes back and the

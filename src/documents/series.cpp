@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bank/lines.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
@@ -96,6 +97,8 @@ void vapaanimi(char* nimi) {
 
 int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* etuliite) {
   oletus[0] = static_cast<char>((laji == 0 ? 'A' : 'C') + (tekstikieli == 1));
+  // The layout before the destination, so that a refused one opens nothing.
+  if (!paperiasuun()) return -1;
   int16_t kohde;
   for (;;) {
     kohde = tulostekohde(tapa, tuloste, laji, oletus);
@@ -146,7 +149,7 @@ int16_t koepaperit(int16_t kutsuja) {
   ruutu.clreol();
   if (toinen == 0) {
     const int16_t muu = static_cast<int16_t>(1 - kieli);
-    if (lataamoduli(moduli, muu, 0) == 0) return -1;
+    if (lataaluettelolle(moduli, muu, rivi.maxlen, paperiasu) <= 0) return -1;
     ruutu.clrscr();
     tekstikieli = muu;
     tulostadokumentti(kutsuja, 0, nimi, kEtuliite);

@@ -4,6 +4,7 @@
 // the displayed entry writing files, the reference file and the template.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "bank/lines.h"
 #include "bank/modules.h"
@@ -178,6 +179,38 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   EXPECT_EQ(tekstikieli, 0);
   EXPECT_EQ(paperiasu, 0);
   EXPECT_EQ(rivi.maxlen, 67) << "the screen's own width";
+}
+
+// A copy's bank that lacks a drawn statement: the copy is refused with the
+// reference reader's report, and the screen bank in the interface language
+// comes back with every entry of the list found again.
+TEST_F(SeriesTest, CopyFromABankLackingADrawnStatementIsRefused) {
+  {
+    std::ifstream in(std::string(ZELVARIN_BUILD_DIR) + "/T1.TXT", std::ios::binary);
+    std::ofstream out(program_dir_ + "/T1.TXT", std::ios::binary);
+    out << in.rdbuf();
+  }
+  data_file("T1S.TXT", "Kort\"1\n01001 * GRUPP\n01001 % Stam\n01001A+ Ett\n01001B- Tva\n"
+                       "01001C+ Tre\n01001D- Fyra\n");
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  paperiasu = 0;
+  ASSERT_GT(lataamoduli(1, 0, 0), 0);
+  const int16_t pankissa = nkyseptr;
+  // The series ends after the report's Enter, as after a failed reload.
+  ASSERT_TRUE(run(1, "A 007 {Enter} T {Enter} E {Enter} T {Enter} K {Enter}"));
+  EXPECT_NE(screen().find("ei löydy tietopankista T1S.TXT"), std::string::npos) << screen();
+  EXPECT_NE(screen().find("Väittämää Kort "), std::string::npos) << "named by the copy's bank";
+  EXPECT_TRUE(dir_.exists("A0072612.221"));
+  EXPECT_FALSE(dir_.exists("B0072612.221"));
+  EXPECT_EQ(ladattukieli, 0);
+  EXPECT_EQ(nkyseptr, pankissa);
+  EXPECT_EQ(paperiasu, 0);
+  EXPECT_EQ(rivi.maxlen, 67);
+  ASSERT_EQ(ntenttilista, 75);
+  for (int16_t i = 0; i < ntenttilista; ++i) {
+    ASSERT_LT(tenttilista[i].kyse, nkyseptr);
+    EXPECT_NE(vaite_of(tenttilista[i]), nullptr);
+  }
 }
 
 TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {
