@@ -85,7 +85,7 @@ void opastus() {
     ruutu.put('\n');
     asetavari(7, 0);
     odotaenter();
-    nappainohje(-1);
+    nappainohje(Ohje::kEdellinen);
     return;
   }
   // A guide without a line still shows its one empty page.
@@ -94,7 +94,7 @@ void opastus() {
   for (;;) {
     ruutu.clrscr();
     const bool viimeinen = sivu == sivuja - 1;
-    nappainohje(sivu == 0 ? (viimeinen ? 11 : 12) : (viimeinen ? 14 : 13));
+    nappainohje(sivuohje(Ohje::kPaluu, sivu == 0, viimeinen));
     const Ohjesivu& s = ohjesivut[sivu];
     const char* p = s.alku;
     // Each line on its own row: after a full row the cursor has moved on

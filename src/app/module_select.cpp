@@ -25,7 +25,7 @@ void draw(int16_t l) {
   ruutu.clrscr();
   ruutu.write(kOtsikko[l]);
   ruutu.write("\n\n");
-  nappainohje(2);
+  nappainohje(Ohje::kKeskeyta);
   for (int m = 0; m < kModuleja; ++m)
     if (listed(m, l)) {
       ruutu.write("   ");
@@ -56,12 +56,12 @@ int16_t modulinvalinta(int16_t l) {
     }
     if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
     if (k == key::kEsc) {
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       return key::kEsc;
     }
     if (k == 'K') {
       ruutu.put('\n');
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       return 0;
     }
     if (k == 'T') {
@@ -73,7 +73,7 @@ int16_t modulinvalinta(int16_t l) {
       if (k2 == '1' || k2 == '2') {
         ruutu.put(static_cast<uint8_t>(k2));
         ruutu.put('\n');
-        nappainohje(-1);
+        nappainohje(Ohje::kEdellinen);
         return static_cast<int16_t>(k2 - '0');
       }
     }

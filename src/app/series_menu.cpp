@@ -31,14 +31,12 @@ const Teksti tunnistevihjeet[4] = {
 };
 const Teksti tunnistekehote = {"Tutkinnon viite", "Tentamens identifikation"};
 
-constexpr int16_t kArvo = 0, kLue = 1, kValitse = 2, kPois = 3;
-
 }  // namespace
 
-const char* tunnistus(int16_t kutsuja) {
+const char* tunnistus(Kutsuja kutsuja) {
   vieritaylos(19);
   const int y = ruutu.wherey();
-  if (kutsuja == 1) {
+  if (kutsuja == Kutsuja::kKoesarja) {
     ruutu.gotoxy(1, y + 1);
     asetavari(12, 0);
     for (const Teksti& t : tunnistevihjeet) {
@@ -62,19 +60,19 @@ const char* tunnistus(int16_t kutsuja) {
   return tutkintoviite;
 }
 
-int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
+int16_t hankinta(Kutsuja kutsuja, Hankinta tapa, bool& uudestaan) {
   int16_t virallinen = 0, sivuja = 0;
   switch (tapa) {
-    case kArvo:
-      uudestaan = tenttiin(kutsuja, 2, virallinen, sivuja) == key::kEsc;
+    case Hankinta::kArvo:
+      uudestaan = tenttiin(kutsuja, Kyselytapa::kArvottu, virallinen, sivuja) == key::kEsc;
       return 1;
-    case kLue:
-      uudestaan = tenttiin(kutsuja, 4, virallinen, sivuja) == key::kEsc;
+    case Hankinta::kLue:
+      uudestaan = tenttiin(kutsuja, Kyselytapa::kTiedostosta, virallinen, sivuja) == key::kEsc;
       sarjavalmis = 1;
       return 1;
     default:
       // A selection counts only when the examiner accepted it.
-      if (istunto(kutsuja, 3) != scan::kF10) return 0;
+      if (istunto(kutsuja, Kyselytapa::kOmavalinta) != scan::kF10) return 0;
       return valitutjaljelle();
   }
 }
@@ -92,38 +90,39 @@ int16_t valitutjaljelle() {
   return kohta;
 }
 
-void koesarja(int16_t kutsuja) {
+void koesarja(Kutsuja kutsuja) {
   bool uudestaan = true;
   while (uudestaan) {
-    int16_t tapa = kArvo;
-    if (kutsuja != 2) {
+    Hankinta tapa = Hankinta::kArvo;
+    if (kutsuja != Kutsuja::kOhjausnappain) {
       vieritaylos(22);
       const int y = ruutu.wherey();
-      if (kutsuja == 1) {
+      if (kutsuja == Kutsuja::kKoesarja) {
         ruutu.gotoxy(1, y + 1);
         asetavari(12, 0);
         ruutu.write(tapavihje());
         asetavari(7, 0);
         ruutu.gotoxy(1, y);
       }
-      tapa = kysy(tapakysymys(), tapanapit(), static_cast<uint8_t>(tapanapit()[0]));
-      if (tapa > kPois) tapa = kArvo;  // Enter, as CR or LF
-      if (tapa == kValitse) kutsuja = 0;
+      const int16_t vastaus = kysy(tapakysymys(), tapanapit(), static_cast<uint8_t>(tapanapit()[0]));
+      // Enter, as CR or LF, draws.
+      tapa = vastaus > static_cast<int16_t>(Hankinta::kPois) ? Hankinta::kArvo : static_cast<Hankinta>(vastaus);
+      if (tapa == Hankinta::kValitse) kutsuja = Kutsuja::kHarjoitus;
       ruutu.gotoxy(1, y + 1);
       ruutu.clreol();
     }
-    if (tapa == kPois) return;
+    if (tapa == Hankinta::kPois) return;
     sarjavalmis = 0;
     uudestaan = false;
     // The control key has no question to come back to: asking "again" would
     // only ask the identification again, for ever. Its Esc leaves.
-    if (tapa != kLue && tunnistus(kutsuja)[0] == key::kEsc) {
-      if (kutsuja == 2) return;
+    if (tapa != Hankinta::kLue && tunnistus(kutsuja)[0] == key::kEsc) {
+      if (kutsuja == Kutsuja::kOhjausnappain) return;
       uudestaan = true;
       continue;
     }
     if (hankinta(kutsuja, tapa, uudestaan) != 0 && !uudestaan) koepaperit(kutsuja);
     ruutuasuun();
-    if (kutsuja == 2) return;
+    if (kutsuja == Kutsuja::kOhjausnappain) return;
   }
 }

@@ -74,7 +74,7 @@ void vaihdakieli() {
   ruutu.write(kEiKielella());
   ruutu.put('\n');
   odotaenter();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
 }  // namespace
@@ -212,10 +212,10 @@ void paavalikko() {
     switch (index) {
       case 0:
         tenttitila = 0;
-        istunto(0, 0);
+        istunto(Kutsuja::kHarjoitus, Kyselytapa::kKerran);
         break;
       case 1:
-        koesarja(1);
+        koesarja(Kutsuja::kKoesarja);
         break;
       case 2: {
         int16_t valinta = modulinvalinta(kieli);
@@ -227,13 +227,13 @@ void paavalikko() {
         break;
       case 4:
         tenttitila = 0;
-        istunto(0, 1);
+        istunto(Kutsuja::kHarjoitus, Kyselytapa::kSelailu);
         break;
       case 5: {
         tenttitila = 1;
         int16_t r = valitse(kTenttikysymys(), kTenttinapit());
-        if (r == 0) istunto(0, 2);
-        else if (r == 1) istunto(0, 4);
+        if (r == 0) istunto(Kutsuja::kHarjoitus, Kyselytapa::kArvottu);
+        else if (r == 1) istunto(Kutsuja::kHarjoitus, Kyselytapa::kTiedostosta);
         break;
       }
       case 6:
@@ -242,7 +242,7 @@ void paavalikko() {
       case 7:
         return;
       case 8:
-        koesarja(2);
+        koesarja(Kutsuja::kOhjausnappain);
         break;
       default:
         break;

@@ -214,9 +214,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
       std::string kehote = std::string(kAseta()) + " " + platform::utf8_to_cp437(hakupaikka[i]) + ": " +
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
-      nappainohje(15);
+      nappainohje(Ohje::kLevyke);
       int k = odotanappain();
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;

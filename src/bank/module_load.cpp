@@ -96,9 +96,9 @@ void kateissa(const char* nimi, int16_t l) {
   platform::Area& a = *platform::current_area();
   asetavari(7, 0);
   a.printf("%s '%s' %s\r\n", kTiedostoT[l], nimi, kKateissa[l]);
-  nappainohje(1);
+  nappainohje(Ohje::kJatka);
   odotanappain();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
   a.activate();
 }
 
@@ -116,7 +116,7 @@ int16_t johdanto(int16_t osat, uint8_t show) {
   int16_t r;
   if (show) {
     ruutu.clrscr();
-    nappainohje(2);
+    nappainohje(Ohje::kKeskeyta);
     ruutu.activate();
     asetavari(7, 0);
     keskita(ruutu, 80, kJohdanto1());
@@ -212,7 +212,7 @@ int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
   int16_t mask = 0;
   for (int p = 0; p < osia[m]; ++p) mask = static_cast<int16_t>(mask | (ladattu[p] << p));
   if (show && mask != 0) {
-    nappainohje(1);
+    nappainohje(Ohje::kJatka);
     int k, s = 0;
     for (;;) {
       k = lue_nappain(&s);
@@ -223,7 +223,7 @@ int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
         ohjeluku();
       }
     }
-    nappainohje(-1);
+    nappainohje(Ohje::kEdellinen);
     if (k == key::kEsc) return -key::kEsc;
   }
   return mask;

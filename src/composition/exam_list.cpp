@@ -9,7 +9,7 @@
 
 Tenttirivi tenttilista[kMaxKyse];
 int16_t ntenttilista = 0;
-int16_t kyselytapa = 0;
+Kyselytapa kyselytapa = Kyselytapa::kKerran;
 char tutkintoviite[kTekstipituus + 1];
 char tutkintopaikka[kTekstipituus + 1];
 char valvoja[kTekstipituus + 1];

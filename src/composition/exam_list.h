@@ -10,6 +10,7 @@
 
 #include "bank/records.h"
 #include "bank/reference.h"
+#include "console/state.h"
 
 struct Tenttirivi {
   int16_t kyse;       // index of the bank entry in kyseptr
@@ -21,7 +22,18 @@ struct Tenttirivi {
 
 extern Tenttirivi tenttilista[kMaxKyse];
 extern int16_t ntenttilista;
-extern int16_t kyselytapa;  // 0 each once, 1 browsing, 2 drawn exam, 3 own choice, 4 from file
+// The questioning mode a list was made for.
+enum class Kyselytapa : int16_t {
+  kKerran = 0,       // each statement once
+  kSelailu = 1,      // random browsing
+  kArvottu = 2,      // an exam drawn at random
+  kOmavalinta = 3,   // the examiner's own choice
+  kTiedostosta = 4,  // an exam read from a reference file
+};
+// Practice, whose marks are no exam's.
+inline bool harjoitusta(Kyselytapa t) { return t == Kyselytapa::kKerran || t == Kyselytapa::kSelailu; }
+
+extern Kyselytapa kyselytapa;
 
 inline constexpr int kTekstipituus = 40;
 extern char tutkintoviite[kTekstipituus + 1];

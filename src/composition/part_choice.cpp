@@ -39,8 +39,8 @@ void lisaaosa(int n) {
 
 }  // namespace
 
-int16_t osavalinta(int16_t kutsuja) {
-  if (kutsuja == 2) {
+int16_t osavalinta(Kutsuja kutsuja) {
+  if (kutsuja == Kutsuja::kOhjausnappain) {
     for (int p = 0; p < kOsia; ++p) valitutosat[p] = static_cast<int16_t>(p);
     nvalitutosat = kOsia;
     return nvalitutosat;
@@ -54,7 +54,7 @@ int16_t osavalinta(int16_t kutsuja) {
   ruutu.write("\r\n");
   ruutu.write(kValitseOsatT());
   ruutu.write("\r\n");
-  if (kutsuja == 1) {
+  if (kutsuja == Kutsuja::kKoesarja) {
     asetavari(12, 0);
     ruutu.write(kTutkijaT());
     ruutu.write("\r\n");
@@ -128,22 +128,22 @@ void satunnaisjako(Maarat& maarat, int16_t n) {
   }
 }
 
-void kysemaarat(int16_t tapa, Maarat& maarat) {
+void kysemaarat(Kyselytapa tapa, Maarat& maarat) {
   switch (tapa) {
-    case 0:
-    case 3:
+    case Kyselytapa::kKerran:
+    case Kyselytapa::kOmavalinta:
       for (int p = 0; p < kOsia; ++p)
         for (int g = 0; g < kRyhmia; ++g) maarat[p][g] = kaytossa(p, g) ? ryhmakyset[p][g] : 0;
       return;
-    case 1:
+    case Kyselytapa::kSelailu:
       satunnaisjako(maarat, static_cast<int16_t>(osavaittamia[moduli] ? 15 : 50));
       return;
-    case 2:
+    case Kyselytapa::kArvottu:
       for (int p = 0; p < kOsia; ++p)
         for (int g = 0; g < kRyhmia; ++g) maarat[p][g] = tenttitaulu[moduli][p][g];
       return;
     default:
-      ruutu.printf("kysemaarat() kyselytavalle %d ohjelmoimatta!", tapa);
+      ruutu.printf("kysemaarat() kyselytavalle %d ohjelmoimatta!", static_cast<int>(tapa));
       lue_nappain();
       platform::exit_program(0);
   }

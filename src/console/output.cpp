@@ -291,12 +291,12 @@ int16_t avaakirjoitin(Tuloste& ulos) {
   return kKohdeKirjoitin;
 }
 
-int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
+int16_t tulostekohde(Kutsuja kutsuja, Tuloste& ulos, int16_t laji, char* oletus) {
   for (;;) {
     tiedostopuskuri[0] = 0;
     int16_t valinta = 0;
-    if (tapa != 2) {
-      if (tapa == 1) {
+    if (kutsuja != Kutsuja::kOhjausnappain) {
+      if (kutsuja == Kutsuja::kKoesarja) {
         // The row below may scroll the area: come back above the hint.
         ruutu.put('\n');
         const int y = ruutu.wherey();

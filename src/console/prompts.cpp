@@ -126,7 +126,7 @@ char* luerivi(char* puskuri) {
 
 void odotaenter() {
   while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  nappainohje(Ohje::kJatka);
   for (;;) {
     int k = lue_nappain();
     if (on_enter(k)) return;
@@ -136,9 +136,9 @@ void odotaenter() {
 
 void odotakuittaus() {
   while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  nappainohje(Ohje::kJatka);
   lue_nappain();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
 void ohjeluku() {

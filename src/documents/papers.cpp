@@ -141,7 +141,7 @@ int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
   return 6;
 }
 
-void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
+void loppurivit(Tuloste* f, Kutsuja kutsuja, int16_t m, const char* etuliite) {
   Kooste r;
   // In the document's language: a second-language copy names its own files.
   r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot[tekstikieli] << ": ";
@@ -153,12 +153,12 @@ void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
     tulostateksti(f, osa());
   }
   Kooste loppu;
-  loppu << etuliite << ohjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
+  loppu << etuliite << ohjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (kutsuja == Kutsuja::kOhjausnappain ? " Ctrl-K" : "")
         << "\r\n\xff";
   tulostateksti(f, loppu());
 }
 
-int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuliite) {
+int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* etuliite) {
   // Nothing is written from a bank that lacks a listed statement.
   if (!paperiasuun()) return -1;
   int16_t sivuja = 0;
@@ -213,7 +213,7 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
                               laatikko, e.kyse, e.kirjain, numero));
     }
     if (kaytetty + 3 >= sivupituus) uusisivu();
-    if (kirjoita) loppurivit(f, tapa, moduli, etuliite);
+    if (kirjoita) loppurivit(f, kutsuja, moduli, etuliite);
     else sivuja = sivu;
   }
   return 0;

@@ -249,11 +249,11 @@ int16_t viitteenluku(int16_t& virallinen) {
     }
     suljedata();
     ruutu.printf("%s %d %s!\n", hyvaksyin(), yhteensa, tenttivaitetta());
-    nappainohje(23);
+    nappainohje(Ohje::kJatkaTaiKeskeyta);
     for (;;) {
       int k = platform::read_key();
       if (on_enter(k) || k == key::kEsc) {
-        nappainohje(-1);
+        nappainohje(Ohje::kEdellinen);
         return k == key::kEsc ? key::kEsc : 0;
       }
       if (k == key::kScanFollows) platform::read_key();
@@ -262,14 +262,14 @@ int16_t viitteenluku(int16_t& virallinen) {
   }
 }
 
-void tallennaviitteet(int16_t kutsuja) {
-  if (kutsuja == 2) {
+void tallennaviitteet(Kutsuja kutsuja) {
+  if (kutsuja == Kutsuja::kOhjausnappain) {
     sarjavalmis = 1;
     return;
   }
   ruutu.clrscr();
   const int y = ruutu.wherey();
-  if (kutsuja == 1) {
+  if (kutsuja == Kutsuja::kKoesarja) {
     ruutu.gotoxy(1, y + 1);
     asetavari(12, 0);
     ruutu.write(tutkijavihje());

@@ -95,16 +95,16 @@ void vapaanimi(char* nimi) {
   std::strcpy(nimi + 1, runko + 1);
 }
 
-int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* etuliite) {
+int16_t tulostadokumentti(Kutsuja kutsuja, int16_t laji, char* oletus, const char* etuliite) {
   oletus[0] = static_cast<char>((laji == 0 ? 'A' : 'C') + (tekstikieli == 1));
   // The layout before the destination, so that a refused one opens nothing.
   if (!paperiasuun()) return -1;
   int16_t kohde;
   for (;;) {
-    kohde = tulostekohde(tapa, tuloste, laji, oletus);
+    kohde = tulostekohde(kutsuja, tuloste, laji, oletus);
     if (kohde == key::kEsc) return key::kEsc;
     if (kohde >= 0) break;
-    if (tapa == 2) {
+    if (kutsuja == Kutsuja::kOhjausnappain) {
       // Without a question the printer would be tried for ever; the report
       // stands until a key, or the next screen would wipe it unread.
       odotakuittaus();
@@ -123,7 +123,7 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   }
   ruutu.put('\n');
   platform::pause_ms(500);
-  int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
+  int16_t tulos = kirjoitakoe(kutsuja, &tuloste, laji, etuliite);
   if (kohde == kKohdeTiedosto && tuloste.epaonnistui()) {
     kirjoitusvirhe(tiedostopuskuri);
     odotakuittaus();
@@ -131,18 +131,18 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   return tulos;
 }
 
-int16_t koepaperit(int16_t kutsuja) {
+int16_t koepaperit(Kutsuja kutsuja) {
   char nimi[kNimirunko + 1] = "A";
   vapaanimi(nimi);
   tekstikieli = kieli;
   tulostadokumentti(kutsuja, 0, nimi, kEtuliite);
   if (!sarjavalmis) tallennatentti(kutsuja, 0);
-  nappainohje(0);
-  if (kutsuja == 2 || kaavainhaluttu(kutsuja == 1)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
-  if (kutsuja == 2) return 0;
+  nappainohje(Ohje::kTyhja);
+  if (kutsuja == Kutsuja::kOhjausnappain || kaavainhaluttu(kutsuja == Kutsuja::kKoesarja)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
+  if (kutsuja == Kutsuja::kOhjausnappain) return 0;
 
   vieritaylos(23);
-  if (kutsuja == 1) vihjealle(vihjekieli());
+  if (kutsuja == Kutsuja::kKoesarja) vihjealle(vihjekieli());
   int16_t toinen = kyllaeioletus(kielikysymys(), static_cast<uint8_t>(ei_kirjain()));
   // The answer moved the cursor down a row; the hint stood on that row.
   ruutu.gotoxy(1, ruutu.wherey());

@@ -21,13 +21,13 @@ const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
 
 }  // namespace
 
-int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
+int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t& sivuja) {
   kyselytapa = tapa;
   virallinen = 0;
   int16_t r = -1;
-  if (tapa == 2 || tapa == 4) {
+  if (tapa == Kyselytapa::kArvottu || tapa == Kyselytapa::kTiedostosta) {
     tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
-    if (tapa == 4) {
+    if (tapa == Kyselytapa::kTiedostosta) {
       int16_t luku = viitteenluku(virallinen);
       if (luku == key::kEsc) return key::kEsc;
       if (luku == 0) {
@@ -41,13 +41,14 @@ int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& si
         odotaenter();
       }
     } else {
-      if (!arvonta(kutsuja, 2)) return key::kEsc;
+      if (!arvonta(kutsuja, Kyselytapa::kArvottu)) return key::kEsc;
       r = 0;
     }
   }
   if (r < 0) {
     ntenttilista = 0;
-    arvonta(kutsuja, tapa == 4 ? 2 : tapa);
+    // A file that cannot be used gives a drawn exam.
+    arvonta(kutsuja, tapa == Kyselytapa::kTiedostosta ? Kyselytapa::kArvottu : tapa);
   }
   sivuja = sivutus();
   return 0;

@@ -110,11 +110,11 @@ std::string historiatiedosto() {
   return std::string(koti) + "/.local/state/zelvarin/history";
 }
 
-void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
+void historia_alkaa(Kutsuja kutsuja, Kyselytapa tapa, int16_t virallinen) {
   g.odottavat.clear();
-  const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
+  const bool oma = kutsuja == Kutsuja::kHarjoitus && virallinen == 0 && tapa != Kyselytapa::kOmavalinta;
   g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
-  g.tapa = g.kirjataan ? kTavat[tapa] : "";
+  g.tapa = g.kirjataan ? kTavat[static_cast<int>(tapa)] : "";
 }
 
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {

@@ -16,7 +16,7 @@ const Teksti kNaytankoT{"Näytänkö väittämät, joihin et antanut oikeaa vast
 }  // namespace
 
 void vaarinvastatut() {
-  nappainohje(0);
+  nappainohje(Ohje::kTyhja);
   if (valitse(kNaytankoT(), kyllaeinapit()) != 0) return;
   ruutu.gotoxy(1, 1);
   for (int16_t i = 0; i < ntenttilista; ++i) {
@@ -25,6 +25,6 @@ void vaarinvastatut() {
     // A plain statement is judged by its entry even when nodes hang on it.
     Vaite* v = vaite_of(e);
     if (v != nullptr && static_cast<char>(e.merkki) == v->vastaus) continue;
-    if (naytavastaus(3, i) == key::kEsc) return;
+    if (naytavastaus(Ohje::kSeuraava, i) == key::kEsc) return;
   }
 }

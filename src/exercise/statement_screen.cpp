@@ -72,7 +72,7 @@ int16_t naytavaite(int16_t rivi, int16_t indeksi, uint8_t oikea) {
 }
 
 void viiteikkuna(const Tenttirivi& e) {
-  nappainohje(16);
+  nappainohje(Ohje::kViitenumero);
   int x = ruutu.wherex(), y = ruutu.wherey();
   int mx = ruutu.left() + 2, my = ruutu.top() + (x == 3 ? y : 2) - 1;
   platform::Cell merkkisolu = platform::cell(mx, my);
@@ -127,10 +127,10 @@ void viiteikkuna(const Tenttirivi& e) {
   platform::put_cell(mx, my, merkkisolu);
   ruutu.gotoxy(x, y);
   ruutuvari(7);
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
-int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
+int16_t naytavastaus(Ohje ohje, int16_t indeksi) {
   int x = ruutu.wherex(), y = ruutu.wherey();
   muistirivi = static_cast<int16_t>(y);
   ruutu.clrscr();
@@ -169,7 +169,7 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
     piip();
   }
   ruutu.gotoxy(x, y);
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
   return tulos;
 }
 

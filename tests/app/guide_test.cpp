@@ -28,10 +28,10 @@ class GuideTest : public ProgramTest {
     const int depth = ohjesyvyys;
     until_script_ends([] { opastus(); });
     std::vector<int> bars;
-    for (int i = depth; i < ohjesyvyys; ++i) bars.push_back(ohjepino[i]);
+    for (int i = depth; i < ohjesyvyys; ++i) bars.push_back(static_cast<int16_t>(ohjepino[i]));
     return bars;
   }
-  static int top_bar() { return ohjesyvyys > 0 ? ohjepino[ohjesyvyys - 1] : -1; }
+  static int top_bar() { return ohjesyvyys > 0 ? static_cast<int16_t>(ohjepino[ohjesyvyys - 1]) : -1; }
 };
 
 TEST_F(GuideTest, PagesAndBarsFollowTheLineCount) {

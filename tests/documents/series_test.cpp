@@ -40,7 +40,7 @@ class SeriesTest : public ProgramTest {
   }
   bool run(int16_t kutsuja, const std::string& script) {
     keys(script);
-    return until_script_ends([&] { koesarja(kutsuja); });
+    return until_script_ends([&] { koesarja(static_cast<Kutsuja>(kutsuja)); });
   }
 };
 
@@ -138,7 +138,7 @@ TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
     tekstikieli = c.tekstikieli;
     char nimi[13] = "A0072612.221";
     keys(c.script);
-    ASSERT_TRUE(until_script_ends([&] { tulostadokumentti(0, c.laji, nimi, kEtuliite); }));
+    ASSERT_TRUE(until_script_ends([&] { tulostadokumentti(Kutsuja::kHarjoitus, c.laji, nimi, kEtuliite); }));
     EXPECT_TRUE(dir_.exists(c.name));
   }
 }

@@ -53,7 +53,7 @@ TEST_F(HistoryTest, APracticeWritesOneLinePerAnswerAtEachPageChange) {
   // then Esc from the page. The practice shows the statements in a random
   // order: the lines are told apart by their results.
   keys("{Enter} + - {Enter} {Esc}");
-  EXPECT_TRUE(until_script_ends([] { istunto(0, 0); }));
+  EXPECT_TRUE(until_script_ends([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kKerran); }));
   EXPECT_EQ(historia().substr(0, 21), "# zelvarin history 1:");
   const auto r = rivit();
   ASSERT_EQ(r.size(), 2u) << historia();
@@ -81,7 +81,7 @@ TEST_F(HistoryTest, OnlyTheCandidatesOwnExercisesAreRecorded) {
   Tenttirivi e{0, 'B', ' ', 0, 1};
   for (const auto& c : cases) {
     std::remove(polku().c_str());
-    historia_alkaa(c.kutsuja, c.tapa, c.virallinen);
+    historia_alkaa(static_cast<Kutsuja>(c.kutsuja), static_cast<Kyselytapa>(c.tapa), c.virallinen);
     historia_vastaus(e, '-', true);
     historia_kirjaa();
     std::string odotettu = *c.tapa_nimi ? std::string("\tT1\tsv\tT1S.TXT\t\t01001\tB\t-\tright\t") + c.tapa_nimi : "";
@@ -122,7 +122,7 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheExercise) {
   ::setenv("XDG_STATE_HOME", dir_.file("file").c_str(), 1);  // a file where the directory should be
   tenttitila = 1;
   keys("{Enter} + - {F10}");
-  EXPECT_FALSE(until_script_ends([] { istunto(0, 2); }));
+  EXPECT_FALSE(until_script_ends([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kArvottu); }));
   EXPECT_TRUE(historia_epaonnistui());
   EXPECT_NE(screen().find("Tuloksesi on kohta kohdalta"), std::string::npos) << screen();
 }
