@@ -33,8 +33,6 @@ int16_t nohjesivut = 0;
 
 const char* const ohjenimet[2] = {"RAOPAS", "RAGUIDE"};
 const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
-const Teksti hanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
-const Teksti hanki2 = {"", "Morvelia!\r\n"};
 
 }  // namespace
 
@@ -80,8 +78,8 @@ void opastus() {
     asetavari(13, 0);
     ruutu.write(puuttuu());
     ruutu.put('\n');
-    ruutu.write(hanki1());
-    ruutu.write(hanki2());
+    ruutu.write(kHanki1());
+    ruutu.write(kHanki2());
     ruutu.put('\n');
     asetavari(7, 0);
     odotaenter();

@@ -31,8 +31,6 @@
 
 namespace {
 
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
-
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
   const char* moduuli;

@@ -37,14 +37,7 @@ const char* tunnistus(Kutsuja kutsuja) {
   vieritaylos(19);
   const int y = ruutu.wherey();
   if (kutsuja == Kutsuja::kKoesarja) {
-    ruutu.gotoxy(1, y + 1);
-    asetavari(12, 0);
-    for (const Teksti& t : tunnistevihjeet) {
-      ruutu.write(t());
-      ruutu.put('\n');
-    }
-    asetavari(7, 0);
-    ruutu.gotoxy(1, y);
+    tutkijavihje({tunnistevihjeet[0](), tunnistevihjeet[1](), tunnistevihjeet[2](), tunnistevihjeet[3]()});
   }
   ruutu.write(tunnistekehote());
   ruutu.write(": ");
@@ -97,13 +90,7 @@ void koesarja(Kutsuja kutsuja) {
     if (kutsuja != Kutsuja::kOhjausnappain) {
       vieritaylos(22);
       const int y = ruutu.wherey();
-      if (kutsuja == Kutsuja::kKoesarja) {
-        ruutu.gotoxy(1, y + 1);
-        asetavari(12, 0);
-        ruutu.write(tapavihje());
-        asetavari(7, 0);
-        ruutu.gotoxy(1, y);
-      }
+      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({tapavihje()});
       const int16_t vastaus = kysy(tapakysymys(), tapanapit(), static_cast<uint8_t>(tapanapit()[0]));
       // Enter, as CR or LF, draws.
       tapa = vastaus > static_cast<int16_t>(Hankinta::kPois) ? Hankinta::kArvo : static_cast<Hankinta>(vastaus);

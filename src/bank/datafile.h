@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/state.h"
+
 extern uint8_t ehdoton;          // a file that is not official ends the program
 extern std::string datanimi;     // the name as the caller gave it (messages)
 extern std::string polku;        // the path under which the file was opened
@@ -47,5 +49,11 @@ int odotanappain();
 // keyboard only then keeps Esc as quick to answer as before, at far less
 // cost than a look before every line.
 extern uint8_t katsonappaimet;
+
+// "Tiedosto" of the file reports, and the request to get a new file (two
+// lines in Swedish), which the guide makes too.
+extern const Teksti kTiedosto;
+extern const Teksti kHanki1;
+extern const Teksti kHanki2;
 
 void reset_datafile_state();

@@ -39,8 +39,6 @@ int lueodorivi();
 char otsake(char* txt);
 // How b joins the end of a: 0 with a blank, 1 as it is, 2 without the hyphen.
 int liitos(const char* a, const char* b);
-// Moves as much of o into r as fits.
-void liita(Rivi* r, Odorivi* o, int16_t moduli);
 // Length of the next logical line, -1 at the end of the data.
 int16_t seuraavarivi(Rivi* r, int16_t moduli);
 

@@ -26,7 +26,6 @@ const Teksti kRyhmaotsake = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 const Teksti kMaaraotsake = {"Väitteitä"_c, "Påståenden"_c};
 const Teksti kMaaraLyhyt = {"Kpl"_c, "St."_c};
 const Teksti kYhteensa = {"Yhteensä  "_c, "Sammanlagt"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kKateissa = {"on kateissa"_c, "finns ej"_c};
 
 int vierityksia = 0;  // screen lines deleted for the part being read
@@ -95,7 +94,7 @@ void latausyhteensa(int16_t m, int16_t p) {
 void kateissa(const char* nimi, int16_t l) {
   platform::Area& a = *platform::current_area();
   asetavari(7, 0);
-  a.printf("%s '%s' %s\r\n", kTiedostoT[l], nimi, kKateissa[l]);
+  a.printf("%s '%s' %s\r\n", kTiedosto[l], nimi, kKateissa[l]);
   nappainohje(Ohje::kJatka);
   odotanappain();
   nappainohje(Ohje::kEdellinen);
@@ -184,7 +183,7 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
   }
 
   uint8_t virhe = 0;
-  if (luekyset(m, p, l, &virhe, show, top, static_cast<int16_t>(w)) == 1) {
+  if (luekyset(m, p, l, &virhe, show, static_cast<int16_t>(w)) == 1) {
     ladattukieli = l;
     moduli = m;
   } else {

@@ -10,6 +10,8 @@
 #include "console/state.h"
 
 inline constexpr int kModuleja = 3;
+// The modules' names as the command line, the history and the reports spell them.
+inline constexpr const char* kModuulit[kModuleja] = {"K", "T1", "T2"};
 
 extern const int16_t osia[kModuleja];          // parts per module: K 3, T1 1, T2 1
 extern const uint8_t osavaittamia[kModuleja];  // entries are stems with sub-statements

@@ -215,13 +215,6 @@ unsigned char tulostinmerkki(unsigned char merkki) {
   return merkki == 21 ? 167 : merkki;
 }
 
-char* tulostinteksti(char* kohde, const char* lahde) {
-  char* p = kohde;
-  for (; *lahde; ++lahde, ++p) *p = static_cast<char>(tulostinmerkki(static_cast<unsigned char>(*lahde)));
-  *p = 0;
-  return kohde;
-}
-
 void tulosta(Tuloste* tiedosto, const char* muoto, ...) {
   va_list ap;
   va_start(ap, muoto);
@@ -296,16 +289,7 @@ int16_t tulostekohde(Kutsuja kutsuja, Tuloste& ulos, int16_t laji, char* oletus)
     tiedostopuskuri[0] = 0;
     int16_t valinta = 0;
     if (kutsuja != Kutsuja::kOhjausnappain) {
-      if (kutsuja == Kutsuja::kKoesarja) {
-        // The row below may scroll the area: come back above the hint.
-        ruutu.put('\n');
-        const int y = ruutu.wherey();
-        asetavari(12, 0);
-        ruutu.write(vihje());
-        asetavari(7, 0);
-        ruutu.clreol();
-        ruutu.gotoxy(1, y - 1);
-      }
+      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({vihje()});
       valinta = kysy(kysymys(), napit(), static_cast<uint8_t>(napit()[0]));
       if (valinta == 3) return key::kEsc;
     }

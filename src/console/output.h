@@ -70,7 +70,6 @@ struct Pvm {
 void tanaan(Pvm& pvm);
 
 unsigned char tulostinmerkki(unsigned char merkki);
-char* tulostinteksti(char* kohde, const char* lahde);
 // Line ends and tabs are held back until something printable follows them.
 void tulosta(Tuloste* tiedosto, const char* muoto, ...) __attribute__((format(printf, 2, 3)));
 // tulosta of a text without formatting (and without the buffer's cap).

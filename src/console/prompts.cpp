@@ -178,3 +178,15 @@ void riviluku(int ylarivi, int sarake, int maara) {
   ruutu.gotoxy(x0, ylarivi);
   platform::flush();
 }
+
+void tutkijavihje(std::initializer_list<const char*> rivit) {
+  for (const char* rivi : rivit) {
+    // A row that scrolls in takes the colour of the text above it.
+    ruutu.put('\n');
+    asetavari(12, 0);
+    ruutu.write(rivi);
+    asetavari(7, 0);
+    ruutu.clreol();
+  }
+  ruutu.gotoxy(1, ruutu.wherey() - static_cast<int>(rivit.size()));
+}

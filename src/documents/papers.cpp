@@ -14,8 +14,6 @@
 #include "documents/print_layout.h"
 #include "documents/statement_text.h"
 
-int16_t sivupituus = 59;
-
 namespace {
 
 const Teksti radioamatooritutkinto = {"Radioamatööritutkinto"_c, "Radioamatörexam"_c};
@@ -164,8 +162,7 @@ int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* et
   int16_t sivuja = 0;
   for (int kirjoita = 0; kirjoita <= 1; ++kirjoita) {
     int16_t sivu = 0, numero = 0;
-    sivupituus = 59;
-    int16_t kaytetty = 59;
+    int16_t kaytetty = kSivupituus;
     const Kyse* edellinen = nullptr;
     auto uusisivu = [&] {
       ++sivu;
@@ -175,7 +172,7 @@ int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* et
       const Tenttirivi& e = tenttilista[i];
       const Kyse* k = kyse_of(e);
       if (edellinen == nullptr || !samaryhma(k, edellinen)) {
-        if (ryhmankorkeus(i) + kaytetty >= sivupituus) uusisivu();
+        if (ryhmankorkeus(i) + kaytetty >= kSivupituus) uusisivu();
         if (kirjoita) {
           const Ryhma& r = ryhmat[k->osa][k->ryhma];
           Kooste otsikko;
@@ -195,7 +192,7 @@ int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* et
         kaytetty = static_cast<int16_t>(kaytetty + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
       }
       edellinen = k;
-      if (kaytetty >= sivupituus) uusisivu();
+      if (kaytetty >= kSivupituus) uusisivu();
       uint8_t kehys = 2;
       char laatikko;
       if (!on_alavaite(e)) ++numero;
@@ -212,7 +209,7 @@ int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* et
           kaytetty + tekstita(f, static_cast<uint8_t>(kirjoita), kehys, static_cast<uint8_t>(kaavain),
                               laatikko, e.kyse, e.kirjain, numero));
     }
-    if (kaytetty + 3 >= sivupituus) uusisivu();
+    if (kaytetty + 3 >= kSivupituus) uusisivu();
     if (kirjoita) loppurivit(f, kutsuja, moduli, etuliite);
     else sivuja = sivu;
   }

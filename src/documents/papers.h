@@ -8,7 +8,7 @@
 #include "console/output.h"
 
 inline constexpr const char* kEtuliite = "      ";  // left margin of papers
-extern int16_t sivupituus;
+inline constexpr int16_t kSivupituus = 59;  // lines of a page before its end lines
 
 // kaavain 0 the paper, 1 the template; ends the document with the end marker.
 // -1, with nothing written, when the paper layout could not be had.

@@ -38,7 +38,7 @@ const Teksti eripankki = {"Väittämät ovat eri tietopankista, en voi käyttä�
                           "Påståelserna är från annan databank, kan ej utnyttjas"_c};
 const Teksti viitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
                              "Skall påståelsernas referanser lagras? J/N "_c};
-const Teksti tutkijavihje = {
+const Teksti kPoikkeusvihje = {
     "Pätevyystutkija: Valitse E, jos et ole saanut poikkeusohjetta ZOR:lta."_c,
     "Kompetenstentator: Välj N, om du inte har fått undantagsinstruktion av ZOR."_c};
 const Teksti viitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
@@ -269,13 +269,8 @@ void tallennaviitteet(Kutsuja kutsuja) {
   }
   ruutu.clrscr();
   const int y = ruutu.wherey();
-  if (kutsuja == Kutsuja::kKoesarja) {
-    ruutu.gotoxy(1, y + 1);
-    asetavari(12, 0);
-    ruutu.write(tutkijavihje());
-  }
+  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kPoikkeusvihje()});
   asetavari(7, 0);
-  ruutu.gotoxy(1, y);
   int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
   ruutu.gotoxy(1, y + 1);
   ruutu.clreol();

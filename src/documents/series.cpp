@@ -35,20 +35,8 @@ const Teksti kielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
 
 constexpr char kJarjestys[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// A hint in light red on the row below the cursor; the cursor stays.
-void vihjealle(const char* teksti) {
-  // The row below may scroll the area: come back above the hint.
-  const int x = ruutu.wherex();
-  ruutu.put('\n');
-  const int y = ruutu.wherey();
-  asetavari(12, 0);
-  ruutu.write(teksti);
-  asetavari(7, 0);
-  ruutu.gotoxy(x, y - 1);
-}
-
 bool kaavainhaluttu(bool vihje) {
-  if (vihje) vihjealle(vihjekaavain());
+  if (vihje) tutkijavihje({vihjekaavain()});
   int16_t v = kyllaeioletus(kaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
   return v == 0;
 }
@@ -142,7 +130,7 @@ int16_t koepaperit(Kutsuja kutsuja) {
   if (kutsuja == Kutsuja::kOhjausnappain) return 0;
 
   vieritaylos(23);
-  if (kutsuja == Kutsuja::kKoesarja) vihjealle(vihjekieli());
+  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({vihjekieli()});
   int16_t toinen = kyllaeioletus(kielikysymys(), static_cast<uint8_t>(ei_kirjain()));
   // The answer moved the cursor down a row; the hint stood on that row.
   ruutu.gotoxy(1, ruutu.wherey());
@@ -162,5 +150,5 @@ int16_t koepaperit(Kutsuja kutsuja) {
 }
 
 void reset_documents_state() {
-  sivupituus = 59;
+
 }

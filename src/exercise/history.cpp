@@ -19,7 +19,6 @@
 
 namespace {
 
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 const char* const kKielet[2] = {"fi", "sv"};
 const char* const kTavat[5] = {"each", "browse", "drawn", "", "file"};
 const char* const kOtsake = "# zelvarin history 1: time module language file version reference letter answer result mode\n";

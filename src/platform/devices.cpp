@@ -60,7 +60,8 @@ class FdSink : public Sink {
   FdSink(int fd, bool sync, bool text, std::string path = "", int wait_ms = 0)
       : fd_(fd), sync_(sync), text_(text), path_(std::move(path)), wait_ms_(wait_ms) {}
   ~FdSink() override { close(); }
-  // A document comes in many small pieces; the system gets few large writes.
+  // The document gathers its pieces itself (Tuloste) and hands them over in
+  // large writes: each goes to the system at once.
   bool write(std::string_view bytes, bool latin1) override {
     // Once a byte is lost the document is lost: a stalled device is not
     // waited for again at every piece.
@@ -68,6 +69,7 @@ class FdSink : public Sink {
     if (!text_ || latin1) return put(bytes);
     // Runs of plain ASCII go as they are, every other byte as its glyph.
     auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    buf_.clear();
     for (size_t i = 0; i < bytes.size();) {
       size_t j = i;
       while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
@@ -75,12 +77,10 @@ class FdSink : public Sink {
       if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
       i = j;
     }
-    if (buf_.size() >= kBuffer) flush();
-    return ok_;
+    return put(buf_);
   }
   bool close() override {
     if (fd_ < 0) return ok_;
-    flush();
     // A file the user relies on must be on the disk before it is reported.
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
@@ -91,26 +91,16 @@ class FdSink : public Sink {
 
  private:
   bool put(std::string_view bytes) {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
-      return ok_;
-    }
-    buf_.append(bytes);
-    if (buf_.size() >= kBuffer) flush();
+    if (!bytes.empty() && !write_all(fd_, bytes, wait_ms_)) ok_ = false;
     return ok_;
   }
-  void flush() {
-    if (ok_ && !buf_.empty() && !write_all(fd_, buf_, wait_ms_)) ok_ = false;
-    buf_.clear();
-  }
-  static constexpr size_t kBuffer = 16384;
   int fd_;
   bool sync_;
   bool text_;
   std::string path_;
   int wait_ms_;
   bool ok_ = true;
-  std::string buf_;
+  std::string buf_;  // a text write in UTF-8, kept for its capacity
 };
 
 class SpoolerSink : public Sink {

@@ -58,7 +58,7 @@ class BundledBanks : public ProgramTest {
       }
       luetiedostorivi(versiorivi[p], 30);
       uint8_t virhe = 0;
-      EXPECT_EQ(luekyset(m, p, l, &virhe, 0, 1, 80), 1) << nimi;
+      EXPECT_EQ(luekyset(m, p, l, &virhe, 0, 80), 1) << nimi;
       EXPECT_EQ(virhe, 0) << nimi << " reported file errors (see the log)";
       if (virhe) ok = false;
       moduli = static_cast<int16_t>(m);

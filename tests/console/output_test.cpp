@@ -67,13 +67,17 @@ TEST_F(OutputTest, EndMarkerEndsThePageClosesAndClearsTheCounters) {
 TEST_F(OutputTest, TranslationMapsOnlyWhileActive) {
   const std::string text = "äöåÄÖÅ§·■╗é"_c;
   const std::string iso = "\xE4\xF6\xE5\xC4\xD6\xC5\xA7\x2E\xB7\xBF\xE9";
-  char out[32];
+  auto muunnettu = [](const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) out += static_cast<char>(tulostinmerkki(c));
+    return out;
+  };
   tulostinmuunnos = 0;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = -1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = 1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), iso);
+  EXPECT_EQ(muunnettu(text), iso);
   for (int c = 32; c < 127; ++c) EXPECT_EQ(tulostinmerkki(static_cast<unsigned char>(c)), c);
   EXPECT_EQ(tulostinmerkki(0xFF), 0xBF);
   EXPECT_EQ(tulostinmerkki(0x9F), 'f');
