@@ -32,7 +32,7 @@ Ohjesivu ohjesivut[kSivuja];
 int16_t nohjesivut = 0;
 
 const char* const ohjenimet[2] = {"RAOPAS", "RAGUIDE"};
-const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
+const Teksti kPuuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void opastus() {
   ruutu.clrscr();
   if (lueohje() < 0) {
     asetavari(13, 0);
-    ruutu.write(puuttuu());
+    ruutu.write(kPuuttuu());
     ruutu.put('\n');
     ruutu.write(kHanki1());
     ruutu.write(kHanki2());

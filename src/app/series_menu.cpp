@@ -16,11 +16,11 @@
 
 namespace {
 
-const Teksti tapavihje = {"Pätevyystutkija: Valitse aina A"_c, "Kompetenstentator: Välj alltid L"_c};
-const Teksti tapakysymys = {"Arvonko väittämät, Luenko tiedostosta vai Valitsetko? A/L/V "_c,
+const Teksti kTapavihje = {"Pätevyystutkija: Valitse aina A"_c, "Kompetenstentator: Välj alltid L"_c};
+const Teksti kTapakysymys = {"Arvonko väittämät, Luenko tiedostosta vai Valitsetko? A/L/V "_c,
                             "Skall jag Lotta påståenden, läsa av Filen eller Väljer du? L/F/V "_c};
-const Teksti tapanapit = {"ALV\x1b\r\n", "LFV\x1b\r\n"};
-const Teksti tunnistevihjeet[4] = {
+const Teksti kTapanapit = {"ALV\x1b\r\n", "LFV\x1b\r\n"};
+const Teksti kTunnistevihjeet[4] = {
     {"Pätevyystutkija: Merkitse tähän tunnistenumerosi, tutkinnon pvm sekä"_c,
      "Kompetenstentator: Skriv här ditt id-nummer, examens datum samt"_c},
     {"järjestysnumero, jos samana päivänä on useampia tutkintoja."_c,
@@ -29,7 +29,7 @@ const Teksti tunnistevihjeet[4] = {
      "T.ex. 007 1.1.2000 /5, om examtillställningen är den femte på den"_c},
     {"merkittynä päivänä."_c, "angivan dagen."_c},
 };
-const Teksti tunnistekehote = {"Tutkinnon viite", "Tentamens identifikation"};
+const Teksti kTunnistekehote = {"Tutkinnon viite", "Tentamens identifikation"};
 
 }  // namespace
 
@@ -37,9 +37,9 @@ const char* tunnistus(Kutsuja kutsuja) {
   vieritaylos(19);
   const int y = ruutu.wherey();
   if (kutsuja == Kutsuja::kKoesarja) {
-    tutkijavihje({tunnistevihjeet[0](), tunnistevihjeet[1](), tunnistevihjeet[2](), tunnistevihjeet[3]()});
+    tutkijavihje({kTunnistevihjeet[0](), kTunnistevihjeet[1](), kTunnistevihjeet[2](), kTunnistevihjeet[3]()});
   }
-  ruutu.write(tunnistekehote());
+  ruutu.write(kTunnistekehote());
   ruutu.write(": ");
   char puskuri[kTekstipituus + 3];
   puskuri[0] = kTekstipituus;
@@ -90,8 +90,8 @@ void koesarja(Kutsuja kutsuja) {
     if (kutsuja != Kutsuja::kOhjausnappain) {
       vieritaylos(22);
       const int y = ruutu.wherey();
-      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({tapavihje()});
-      const int16_t vastaus = kysy(tapakysymys(), tapanapit(), static_cast<uint8_t>(tapanapit()[0]));
+      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kTapavihje()});
+      const int16_t vastaus = kysy(kTapakysymys(), kTapanapit(), static_cast<uint8_t>(kTapanapit()[0]));
       // Enter, as CR or LF, draws.
       tapa = vastaus > static_cast<int16_t>(Hankinta::kPois) ? Hankinta::kArvo : static_cast<Hankinta>(vastaus);
       if (tapa == Hankinta::kValitse) kutsuja = Kutsuja::kHarjoitus;

@@ -31,8 +31,8 @@ Viite viite(int16_t kyse, uint8_t kirjain) {
 
 namespace {
 
-const Teksti vaitetta = {"Väittämää"_c, "Påståelsen"_c};
-const Teksti eiloydy = {"ei löydy tietopankista"_c, "finns inte i datafilen"};
+const Teksti kVaitetta = {"Väittämää"_c, "Påståelsen"_c};
+const Teksti kEiloydy = {"ei löydy tietopankista"_c, "finns inte i datafilen"};
 
 int vertaa(const Kyse* k, const Viite& v) {
   if (k->osa != v.osa) return k->osa < v.osa ? -1 : 1;
@@ -78,7 +78,7 @@ Viite jasennaviite(const char* rivi, uint8_t osa) {
 void eipankissa(const Viite& v, int16_t l) {
   asetavari(13, 0);
   const char* nimi = moduli >= 0 ? tiedostonimet[moduli][v.osa][l == 1] : nullptr;
-  ruutu.printf("%s %s %s %s %s\n", vaitetta(), versiorivi[0], v.teksti().c_str(), eiloydy(),
+  ruutu.printf("%s %s %s %s %s\n", kVaitetta(), versiorivi[0], v.teksti().c_str(), kEiloydy(),
                nimi != nullptr ? nimi : "");
   asetavari(7, 0);
   odotaenter();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const Teksti kEiLoydyT{"En löydä haluttuja väittämiä!"_c, "Jag saknar önskade påståenden!"_c};
+const Teksti kEiLoydy{"En löydä haluttuja väittämiä!"_c, "Jag saknar önskade påståenden!"_c};
 
 constexpr int kSivunRivit = 21;
 
@@ -73,7 +73,7 @@ bool arvonta(Kutsuja kutsuja, Kyselytapa tapa) {
 
 int16_t sivutus() {
   if (ntenttilista == 0) {
-    ruutu.write(kEiLoydyT());
+    ruutu.write(kEiLoydy());
     ruutu.write("\r\n");
     platform::pause_ms(5000);
     return 0;

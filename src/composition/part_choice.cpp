@@ -17,11 +17,11 @@ const int16_t tenttitaulu[kModuleja][kOsia][kRyhmia] = {
 
 namespace {
 
-const Teksti kOsistaT{"Moduli koostuu osista"_c, "Modulen innehåller delarna"_c};
-const Teksti kValitseOsatT{"Valitse osat, jotka haluat nyt käydä läpi, antamalla näiden numerot."_c,
+const Teksti kOsista{"Moduli koostuu osista"_c, "Modulen innehåller delarna"_c};
+const Teksti kValitseOsat{"Valitse osat, jotka haluat nyt käydä läpi, antamalla näiden numerot."_c,
                            "Välj de delar, som Du nu vill gå igenom, genom att ange deras nummer."_c};
-const Teksti kTutkijaT{"Pätevyystutkija: Valitse aina 1 2 3"_c, "Kompetenstentator: Välj alltid 1 2 3"_c};
-const Teksti kValitutT{"Valitut osat"_c, "Utvalda delar"_c};
+const Teksti kTutkija{"Pätevyystutkija: Valitse aina 1 2 3"_c, "Kompetenstentator: Välj alltid 1 2 3"_c};
+const Teksti kValitut{"Valitut osat"_c, "Utvalda delar"_c};
 
 bool valittu(int p) {
   for (int i = 0; i < nvalitutosat; ++i)
@@ -47,20 +47,20 @@ int16_t osavalinta(Kutsuja kutsuja) {
   }
   ruutu.clrscr();
   asetavari(14, 0);
-  ruutu.write(kOsistaT());
+  ruutu.write(kOsista());
   ruutu.write("\r\n\r\n");
   for (int p = 0; p < kOsia; ++p) ruutu.printf("   %2d. %s\r\n", p + 1, osaotsikot[p]());
   asetavari(7, 0);
   ruutu.write("\r\n");
-  ruutu.write(kValitseOsatT());
+  ruutu.write(kValitseOsat());
   ruutu.write("\r\n");
   if (kutsuja == Kutsuja::kKoesarja) {
     asetavari(12, 0);
-    ruutu.write(kTutkijaT());
+    ruutu.write(kTutkija());
     ruutu.write("\r\n");
   }
   asetavari(7, 0);
-  ruutu.write(kValitutT());
+  ruutu.write(kValitut());
   ruutu.write(": ");
   int x = ruutu.wherex(), y = ruutu.wherey();
   asetavari(2, 0);

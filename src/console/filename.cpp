@@ -10,10 +10,10 @@
 
 namespace {
 
-const Teksti nimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
-const Teksti kelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
-const Teksti loytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
-const Teksti paalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
+const Teksti kNimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
+const Teksti kKelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
+const Teksti kLoytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
+const Teksti kPaalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
 
 struct Laitenimi {
   const char* nimi;
@@ -56,7 +56,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
                      char* oletus) {
   char puskuri[kNimipituus + 3];
   for (;;) {
-    ruutu.write(nimeapaa());
+    ruutu.write(kNimeapaa());
     ruutu.put(' ');
     ruutu.write(mika);
     ruutu.write(mika2);
@@ -86,7 +86,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     int16_t laji = nimenlaji(teksti);
     if (laji < 0) {
       piip();
-      ruutu.write(kelvoton());
+      ruutu.write(kKelvoton());
       ruutu.put('\n');
       continue;
     }
@@ -96,9 +96,9 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     } else if (laji != kKohdeTiedosto) {
       hyvaksytty = true;
     } else if (auto polku = platform::find_file("", teksti)) {
-      ruutu.write(loytyy());
+      ruutu.write(kLoytyy());
       ruutu.put(' ');
-      hyvaksytty = kyllaeioletus(paalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
+      hyvaksytty = kyllaeioletus(kPaalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
       if (hyvaksytty) platform::clear_readonly(*polku);
     } else {
       hyvaksytty = true;

@@ -20,9 +20,9 @@
 
 namespace {
 
-const Teksti suojaus = {"Tarkista, onko levyke kirjoitussuojattu",
+const Teksti kSuojaus = {"Tarkista, onko levyke kirjoitussuojattu",
                         "Kontrollera, om disketten är skrivskyddad"_c};
-const Teksti valmis = {"Tentin vastaukset ovat nyt tiedostossa", "Examens svaren är nu i filen"_c};
+const Teksti kValmis = {"Tentin vastaukset ovat nyt tiedostossa", "Examens svaren är nu i filen"_c};
 
 // Writes the whole answer file; false when any write or the close failed.
 bool vastaustiedosto(Kutsuja kutsuja, const std::string& polku) {
@@ -59,9 +59,9 @@ void tallennavastaukset(Kutsuja kutsuja) {
   const std::string polku = platform::path_for_writing("", nimi);
   while (!vastaustiedosto(kutsuja, polku)) {
     kirjoitusvirhe(nimi);
-    if (kyllaei(suojaus()) == 2) return;  // the answers stay in the list
+    if (kyllaei(kSuojaus()) == 2) return;  // the answers stay in the list
   }
-  ruutu.write(valmis());
+  ruutu.write(kValmis());
   ruutu.put(' ');
   ruutu.write(nimi);
   ruutu.put('\n');

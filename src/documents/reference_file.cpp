@@ -24,25 +24,25 @@
 
 namespace {
 
-const Teksti nimikehote[2] = {{"koeväittämien"_c, "exampåståelsernas"_c},
+const Teksti kNimikehote[2] = {{"koeväittämien"_c, "exampåståelsernas"_c},
                               {" viitetiedosto", " referansfil"}};
-const Teksti virallinenkysymys = {"Virallinen tutkinto? K/E ", "Officiell exam? J/N "};
-const Teksti tiedostoa = {"Tiedostoa", "Datafilen"};
-const Teksti eiloydy = {"ei löydy"_c, "finns inte"};
-const Teksti vaitetiedosto = {"Väittämätiedosto "_c, "Påståelsefilen "_c};
-const Teksti virheellinen = {"virheellinen", "felaktig"};
-const Teksti tutkinto = {"Tutkinto", "Exam"};
-const Teksti hyvaksyin = {"Luin ja hyväksyin"_c, "Läst och godkännt"_c};
-const Teksti tenttivaitetta = {"tenttiväitettä"_c, "exampåståelser"_c};
-const Teksti eripankki = {"Väittämät ovat eri tietopankista, en voi käyttää niitä"_c,
+const Teksti kVirallinenkysymys = {"Virallinen tutkinto? K/E ", "Officiell exam? J/N "};
+const Teksti kTiedostoa = {"Tiedostoa", "Datafilen"};
+const Teksti kEiloydy = {"ei löydy"_c, "finns inte"};
+const Teksti kVaitetiedosto = {"Väittämätiedosto "_c, "Påståelsefilen "_c};
+const Teksti kVirheellinen = {"virheellinen", "felaktig"};
+const Teksti kTutkinto = {"Tutkinto", "Exam"};
+const Teksti kHyvaksyin = {"Luin ja hyväksyin"_c, "Läst och godkännt"_c};
+const Teksti kTenttivaitetta = {"tenttiväitettä"_c, "exampåståelser"_c};
+const Teksti kEripankki = {"Väittämät ovat eri tietopankista, en voi käyttää niitä"_c,
                           "Påståelserna är från annan databank, kan ej utnyttjas"_c};
-const Teksti viitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
+const Teksti kViitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
                              "Skall påståelsernas referanser lagras? J/N "_c};
 const Teksti kPoikkeusvihje = {
     "Pätevyystutkija: Valitse E, jos et ole saanut poikkeusohjetta ZOR:lta."_c,
     "Kompetenstentator: Välj N, om du inte har fått undantagsinstruktion av ZOR."_c};
-const Teksti viitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
-const Teksti ylenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finns i övermängd!"_c};
+const Teksti kViitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
+const Teksti kYlenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finns i övermängd!"_c};
 
 // Room for a data-file name, a space and a whole version line.
 constexpr int kRivimax = 40;
@@ -69,7 +69,7 @@ std::string ensimmainensana(const char* rivi) {
 
 int16_t hylkaa(int koodi) {
   asetavari(13, 0);
-  ruutu.write(eripankki());
+  ruutu.write(kEripankki());
   ruutu.write("!\n");
   ruutu.printf("syykoodi=%d\n", koodi);
   asetavari(7, 0);
@@ -105,7 +105,7 @@ int vaiterivi(const char* rivi, int16_t p) {
   }
   if (ntenttilista >= kMaxKyse) {
     asetavari(13, 0);
-    ruutu.write(ylenmaarin());
+    ruutu.write(kYlenmaarin());
     ruutu.put('\n');
     asetavari(7, 0);
     return -1;
@@ -164,13 +164,13 @@ int16_t viitteenluku(int16_t& virallinen) {
   };
   for (;;) {  // a new file name
     char oletus[2] = "";
-    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
+    if (tiedostonimi(kNimikehote[0](), kNimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
     bool uusinimi = false;
     while (!uusinimi) {  // the official question for this file
-      int16_t v = kyllaei(virallinenkysymys());
+      int16_t v = kyllaei(kVirallinenkysymys());
       virallinen = v == 0;
       if (avaadata(nimi, static_cast<uint8_t>(virallinen)) != 0) {
-        ruutu.printf("%s '%s' %s\n", tiedostoa(), nimi, eiloydy());
+        ruutu.printf("%s '%s' %s\n", kTiedostoa(), nimi, kEiloydy());
         virallinen = 0;
         sarjavalmis = 0;
         odotaenter();
@@ -181,18 +181,18 @@ int16_t viitteenluku(int16_t& virallinen) {
         virallinen = 0;
         return key::kEsc;
       }
-      ruutu.printf("%s %s\n", vaitetiedosto(), nimi);
+      ruutu.printf("%s %s\n", kVaitetiedosto(), nimi);
       utf8 = utf8tiedosto();
       if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       std::strncpy(tutkintoviite, rivi, kTekstipituus);
       tutkintoviite[kTekstipituus] = 0;
-      ruutu.printf("%s %s\n", tutkinto(), tutkintoviite);
+      ruutu.printf("%s %s\n", kTutkinto(), tutkintoviite);
       if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       Nimi n = etsinimi(ensimmainensana(rivi).c_str(), true);
       if (n.moduli >= 0 && n.moduli == moduli && n.kieli == ladattukieli) break;
       if (n.moduli < 0 || vaihdettu) {
         suljedata();
-        ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
+        ruutu.printf("%s%s %s\n", kVaitetiedosto(), nimi, kVirheellinen());
         sarjavalmis = 0;
         vaihdettu = false;
         uusinimi = true;
@@ -207,7 +207,7 @@ int16_t viitteenluku(int16_t& virallinen) {
         // The named bank is missing: the exam's own bank comes back and the
         // file is refused, for nothing may be drawn from an empty bank.
         lataamoduli(vanha, vanhakieli, 0);
-        ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
+        ruutu.printf("%s%s %s\n", kVaitetiedosto(), nimi, kVirheellinen());
         sarjavalmis = 0;
         uusinimi = true;
         continue;
@@ -248,7 +248,7 @@ int16_t viitteenluku(int16_t& virallinen) {
       lisaaosa(osa);
     }
     suljedata();
-    ruutu.printf("%s %d %s!\n", hyvaksyin(), yhteensa, tenttivaitetta());
+    ruutu.printf("%s %d %s!\n", kHyvaksyin(), yhteensa, kTenttivaitetta());
     nappainohje(Ohje::kJatkaTaiKeskeyta);
     for (;;) {
       int k = platform::read_key();
@@ -271,7 +271,7 @@ void tallennaviitteet(Kutsuja kutsuja) {
   const int y = ruutu.wherey();
   if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kPoikkeusvihje()});
   asetavari(7, 0);
-  int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
+  int16_t vastaus = kyllaeioletus(kViitekysymys(), static_cast<uint8_t>(ei_kirjain()));
   ruutu.gotoxy(1, y + 1);
   ruutu.clreol();
   // Only a refusal or a failure settles the series: after a written file the
@@ -284,7 +284,7 @@ void tallennaviitteet(Kutsuja kutsuja) {
   char oletus[2] = "";
   Tuloste f;
   // The program reads this file back: it is never translated for a printer.
-  if (avaatuloste(f, viitenimi(), "", nimi, oletus, false) < 0) {
+  if (avaatuloste(f, kViitenimi(), "", nimi, oletus, false) < 0) {
     sarjavalmis = 1;
     return;
   }

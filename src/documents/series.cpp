@@ -19,25 +19,25 @@
 
 namespace {
 
-const Teksti raportti = {"Kirjoitan", "Jag skriver"};
-const Teksti raporttilajit[2] = {{"koeväittämät"_c, "tentamens påståenden"_c},
+const Teksti kRaportti = {"Kirjoitan", "Jag skriver"};
+const Teksti kRaporttilajit[2] = {{"koeväittämät"_c, "tentamens påståenden"_c},
                                  {"kaavaimen", "schablon"}};
-const Teksti kohteet[4] = {{"tiedostoon", "i fil"},
+const Teksti kKohteet[4] = {{"tiedostoon", "i fil"},
                            {"portille", "på porten"_c},
                            {"paperille", "på papper"_c},
                            {"näyttöruutuun"_c, "på bildskärmen"_c}};
-const Teksti vihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
-const Teksti kaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
+const Teksti kVihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
+const Teksti kKaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
                                "Vill Du ha schablon för de rätta svaren? J/N "_c};
-const Teksti vihjekieli = {"Pätevyystutkija: Valitse aina E"_c, "Kompetenstentator: Välj alltid N"_c};
-const Teksti kielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
+const Teksti kVihjekieli = {"Pätevyystutkija: Valitse aina E"_c, "Kompetenstentator: Välj alltid N"_c};
+const Teksti kKielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
                              "Vill Du ha påståendena även på finska? J/N "_c};
 
 constexpr char kJarjestys[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 bool kaavainhaluttu(bool vihje) {
-  if (vihje) tutkijavihje({vihjekaavain()});
-  int16_t v = kyllaeioletus(kaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
+  if (vihje) tutkijavihje({kVihjekaavain()});
+  int16_t v = kyllaeioletus(kKaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
   return v == 0;
 }
 
@@ -100,11 +100,11 @@ int16_t tulostadokumentti(Kutsuja kutsuja, int16_t laji, char* oletus, const cha
     }
   }
   ruutu.put('\n');
-  ruutu.write(raportti());
+  ruutu.write(kRaportti());
   ruutu.put(' ');
-  ruutu.write(raporttilajit[laji != 0]());
+  ruutu.write(kRaporttilajit[laji != 0]());
   ruutu.put(' ');
-  ruutu.write(kohteet[kohde]());
+  ruutu.write(kKohteet[kohde]());
   if (kohde == kKohdeTiedosto || kohde == kKohdePortti) {
     ruutu.put(' ');
     ruutu.write(tiedostopuskuri);
@@ -130,8 +130,8 @@ int16_t koepaperit(Kutsuja kutsuja) {
   if (kutsuja == Kutsuja::kOhjausnappain) return 0;
 
   vieritaylos(23);
-  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({vihjekieli()});
-  int16_t toinen = kyllaeioletus(kielikysymys(), static_cast<uint8_t>(ei_kirjain()));
+  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kVihjekieli()});
+  int16_t toinen = kyllaeioletus(kKielikysymys(), static_cast<uint8_t>(ei_kirjain()));
   // The answer moved the cursor down a row; the hint stood on that row.
   ruutu.gotoxy(1, ruutu.wherey());
   ruutu.clreol();

@@ -16,17 +16,17 @@
 
 namespace {
 
-const Teksti kRyhmaT{"Väiteryhmä"_c, "Påståendegrupp"_c};
-const Teksti kSivuT{"sivu"_c, "sida"_c};
+const Teksti kRyhma{"Väiteryhmä"_c, "Påståendegrupp"_c};
+const Teksti kSivu{"sivu"_c, "sida"_c};
 
 void otsikkorivi(const Tenttirivi& e, int16_t sivu) {
   Kyse* k = kyse_of(e);
   const Ryhma& r = ryhmat[k->osa][k->ryhma];
   char teksti[200];
   if (r.otsikko != nullptr)
-    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivu(), sivu);
   else
-    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kRyhmaT(), r.numero, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kRyhma(), r.numero, kSivu(), sivu);
   ruutu.gotoxy(1, 1);
   keskita(ruutu, 80, teksti);
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-const Teksti kOhje1T{"Merkitse merkillä X kokeeseen haluamasi "_c, "Teckna med X det "_c};
-const Teksti kOsaT{"osa"_c, "del"_c};
-const Teksti kOhje1LoppuT{"väittämä."_c, "påstående Du vill ha i examinationen."_c};
+const Teksti kOhje1{"Merkitse merkillä X kokeeseen haluamasi "_c, "Teckna med X det "_c};
+const Teksti kOsa{"osa"_c, "del"_c};
+const Teksti kOhje1Loppu{"väittämä."_c, "påstående Du vill ha i examinationen."_c};
 const Teksti kOhjeRivit[3] = {
     {"Myös muut rinnakkaiset osaväittämät tulevat tällöin valituiksi."_c,
      "Även andra vidhörande delpåståendena blir då valda."_c},
@@ -32,10 +32,10 @@ const Teksti kOhjeRivit[3] = {
 // The instruction screen of the examiner's own choice; 27 on Esc.
 int16_t valintaohje() {
   ruutu.write("\r\n");
-  ruutu.write(kOhje1T());
+  ruutu.write(kOhje1());
   int y = ruutu.wherey();
-  if (alavaitteet()) ruutu.write(kOsaT());
-  ruutu.write(kOhje1LoppuT());
+  if (alavaitteet()) ruutu.write(kOsa());
+  ruutu.write(kOhje1Loppu());
   if (alavaitteet())
     for (const Teksti& t : kOhjeRivit) {
       ruutu.write("\r\n");

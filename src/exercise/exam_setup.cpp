@@ -14,10 +14,10 @@
 
 namespace {
 
-const Teksti kArvonT{"Arvon tentin!"_c, "Examinationen lottas!"_c};
-const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
-const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
-const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
+const Teksti kArvon{"Arvon tentin!"_c, "Examinationen lottas!"_c};
+const Teksti kPaikka{"Tutkintopaikkakunta"_c, "Examensort"_c};
+const Teksti kValvoja{"Valvoja"_c, "Övervakare"_c};
+const Teksti kTutkittava{"Tutkittavan nimi"_c, "Examinandens namn"_c};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t&
       } else {
         virallinen = 0;
         ruutuvari(13);
-        ruutu.write(kArvonT());
+        ruutu.write(kArvon());
         ruutu.write("\r\n");
         ruutuvari(7);
         odotaenter();
@@ -73,7 +73,7 @@ int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
 
 int16_t tutkintotiedot() {
   char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
-  const Teksti* kehotteet[3] = {&kPaikkaT, &kValvojaT, &kTutkittavaT};
+  const Teksti* kehotteet[3] = {&kPaikka, &kValvoja, &kTutkittava};
   for (int i = 0; i < 3; ++i) {
     if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == key::kEsc) {
       for (char* k : kentat) k[0] = 0;

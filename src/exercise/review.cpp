@@ -10,14 +10,14 @@
 
 namespace {
 
-const Teksti kNaytankoT{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
+const Teksti kNaytanko{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
                         "Skall jag visa påståendena, som Du svarade fel? J/N "_c};
 
 }  // namespace
 
 void vaarinvastatut() {
   nappainohje(Ohje::kTyhja);
-  if (valitse(kNaytankoT(), kyllaeinapit()) != 0) return;
+  if (valitse(kNaytanko(), kyllaeinapit()) != 0) return;
   ruutu.gotoxy(1, 1);
   for (int16_t i = 0; i < ntenttilista; ++i) {
     const Tenttirivi& e = tenttilista[i];

@@ -15,9 +15,9 @@ int16_t muistirivi = 0;
 
 namespace {
 
-const Teksti kViiteOtsikkoT{"Väittämän viitenumero on"_c, "Påståendets referensnummer är"_c};
-const Teksti kPitaaT{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
-const Teksti kVaaraT{"Väite on väärä!"_c, "Det stämmer inte!"_c};
+const Teksti kViiteOtsikko{"Väittämän viitenumero on"_c, "Påståendets referensnummer är"_c};
+const Teksti kPitaa{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
+const Teksti kVaara{"Väite on väärä!"_c, "Det stämmer inte!"_c};
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void viiteikkuna(const Tenttirivi& e) {
   Kyse* k = kyse_of(e);
   char rivi[80];
   ikkuna.gotoxy(1, 3);
-  keskita(ikkuna, 36, kViiteOtsikkoT());
+  keskita(ikkuna, 36, kViiteOtsikko());
   const char* nimi = tiedostonimet[moduli][k->osa][kieli == 1 ? 1 : 0];
   if (versio[k->osa][0]) std::snprintf(rivi, sizeof rivi, "%s versio %s", nimi ? nimi : "", versio[k->osa]);
   else std::snprintf(rivi, sizeof rivi, "%s", nimi ? nimi : "");
@@ -146,7 +146,7 @@ int16_t naytavastaus(Ohje ohje, int16_t indeksi) {
   // A sub-statement's own explanation, else its stem's, else the stock text.
   const char* selitys = v->seloste;
   if ((selitys == nullptr || *selitys == 0) && on_alavaite(e)) selitys = kyse_of(e)->seloste;
-  if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
+  if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaa() : kVaara();
   kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
   int16_t tulos;
   for (;;) {
