@@ -128,7 +128,7 @@ void opastus() {
   }
 }
 
-void reset_guide_state() {
+void reset_app_state() {
   ohjeenkieli = -1;
   nohjesivut = 0;
 }

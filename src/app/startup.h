@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/state.h"
+
 // The program: never returns, ends through platform::exit_program.
 [[noreturn]] void zelvarin_main(int argc, char** argv);
 
@@ -15,6 +17,3 @@ void kaynnistysnaytto();
 void paavalikko();
 
 int16_t modulinvalinta(int16_t kieli);
-
-// Every layer's state back to the start of a run (tests).
-void reset_program_state();

@@ -9,11 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bank/state.h"
 #include "console/state.h"
-
-extern uint8_t ehdoton;          // a file that is not official ends the program
-extern std::string datanimi;     // the name as the caller gave it (messages)
-extern std::string polku;        // the path under which the file was opened
 
 // 0 when the file is open, -1 when it was not found or the user gave up.
 int16_t avaadata(const char* nimi, uint8_t ehdoton);
@@ -43,12 +40,6 @@ void suljedata();
 // Waits for one whole key; a function key's scan code is taken with it,
 // so that it does not reach the next prompt. Returns the first byte.
 int odotanappain();
-
-// Set when keys may have arrived since the reader last looked: at every
-// refill of the read buffer and after every key wait. Looking at the
-// keyboard only then keeps Esc as quick to answer as before, at far less
-// cost than a look before every line.
-extern uint8_t katsonappaimet;
 
 // "Tiedosto" of the file reports, and the request to get a new file (two
 // lines in Swedish), which the guide makes too.

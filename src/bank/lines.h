@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bank/state.h"
+
 // The read-ahead physical line.
 struct Odorivi {
   int16_t maxlen;  // 350: the most characters a physical line keeps
@@ -22,16 +24,6 @@ struct Rivi {
   int16_t laji;    // head kind, ' ' for a continuation, -1 when nothing was found
   char txt[135];
 };
-
-extern Odorivi odorivi;
-extern Rivi rivi;
-
-// Head of the read-ahead line, and of the head that began the logical line.
-extern int16_t odoryhma, odoref, odokirjain;
-extern int16_t refryhma, ref, refkirjain;
-
-extern uint8_t otsaketila;  // head recognition mode
-extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower (set by the print layout)
 
 // -1 at the end of the data, 1 when the line was longer than 350, else 0.
 int lueodorivi();

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "bank/records.h"
+#include "bank/state.h"
 #include "console/state.h"
 
-inline constexpr int kModuleja = 3;
 // The modules' names as the command line, the history and the reports spell them.
 inline constexpr const char* kModuulit[kModuleja] = {"K", "T1", "T2"};
 
@@ -19,11 +19,6 @@ extern const uint8_t osavaittamia[kModuleja];  // entries are stems with sub-sta
 extern const char* const tiedostonimet[kModuleja][kOsia][2];
 extern const Teksti osaotsikot[kOsia];         // part titles of module K
 
-extern char versiorivi[kOsia][31];  // identification text of each loaded part
-extern char versio[kOsia][21];      // version text of each loaded part
-extern uint8_t saatavilla[kModuleja][kOsia][2];
-extern uint8_t ladattu[kOsia];
-extern int16_t ladattukieli;
 
 // Sub-statements in the loaded module (0 when none is loaded).
 inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
@@ -37,8 +32,6 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);
 int16_t johdanto(int16_t osat, uint8_t show);
 void tyhjennaosa(int16_t p);
 void kateissa(const char* nimi, int16_t l);
-
-extern platform::Area latausruutu;
 
 // The loading screen's column of the part being read (only while it shows):
 // the header above the group lines, one line per closed group, the totals.

@@ -149,6 +149,3 @@ int16_t koepaperit(Kutsuja kutsuja) {
   return 0;
 }
 
-void reset_documents_state() {
-
-}

@@ -17,5 +17,3 @@ int16_t koepaperit(Kutsuja kutsuja);
 int16_t tulostadokumentti(Kutsuja kutsuja, int16_t laji, char* oletus, const char* etuliite);
 // Scrolls the main area up until the cursor is on row `rivi` at the latest.
 void vieritaylos(int rivi);
-
-void reset_documents_state();
