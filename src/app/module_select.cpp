@@ -13,7 +13,6 @@ const Teksti kRivit[kModuleja] = {
     {"T1 T1-moduli"_c, "T1 T1-modul"_c},
     {"T2 T2-moduli"_c, "T2 T2-modul"_c},
 };
-const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
 
 bool listed(int m, int l) {
   for (int p = 0; p < osia[m]; ++p)

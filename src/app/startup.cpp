@@ -15,6 +15,8 @@
 #include "console/prompts.h"
 #include "exercise/driver.h"
 
+const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
+
 namespace {
 
 const Teksti kVirheellinen = {"Virheellinen parametri"_c, "Felaktig parameter"_c};
@@ -41,7 +43,6 @@ const Teksti kValikko[8] = {
 };
 const Teksti kValikkonapit = {"JKMOSTVX\x0b", "VEMIBTSX\x05"};
 const Teksti kPaavalikko = {"PÄÄVALIKKO"_c, "HUVUDMENY"_c};
-const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
 const char* const kModulimerkit[3] = {"K --> ?", "T1 --> ?", "T2 --> ?"};
 const Teksti kTenttikysymys = {"Arvonko väittämät vai Luenko tiedostosta? A/L "_c,
                                "Skall jag Lotta påståenden eller läsa av Filen? L/F "_c};

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/state.h"
+#include "console/state.h"
 
 // The program: never returns, ends through platform::exit_program.
 [[noreturn]] void zelvarin_main(int argc, char** argv);
@@ -17,3 +18,5 @@ void kaynnistysnaytto();
 void paavalikko();
 
 int16_t modulinvalinta(int16_t kieli);
+// "Valinta: ", the prompt of the main menu and the module selection.
+extern const Teksti kValinta;

@@ -22,7 +22,6 @@ const Teksti kJohdanto3 = {"Väittämät ja oikeina kelpuutettavat vastaukset pe
                            "Påståenden och svar, som godkänns som riktiga, är baserade på publikatione"_c};
 const Teksti kPaateYksi = {"un"_c, "n"_c};
 const Teksti kPaateMonta = {"ihin"_c, "rna"_c};
-const Teksti kRyhmaotsake = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 const Teksti kMaaraotsake = {"Väitteitä"_c, "Påståenden"_c};
 const Teksti kMaaraLyhyt = {"Kpl"_c, "St."_c};
 const Teksti kYhteensa = {"Yhteensä  "_c, "Sammanlagt"_c};
@@ -43,7 +42,7 @@ void rivinvaihto() {
 
 void latausotsake(int16_t m, int16_t w) {
   int u = w - 1, i = sisennys(m);
-  const char* ryhma = kRyhmaotsake();
+  const char* ryhma = kVaiteryhma();
   const char* maara = kMaaraotsake();
   if (u - len(maara) - 1 < len(ryhma)) maara = kMaaraLyhyt();
   if (u - len(maara) < len(ryhma)) ryhma = "";

@@ -18,6 +18,9 @@ extern const uint8_t osavaittamia[kModuleja];  // entries are stems with sub-sta
 // Data-file names [module][part][language], null for parts a module lacks.
 extern const char* const tiedostonimet[kModuleja][kOsia][2];
 extern const Teksti osaotsikot[kOsia];         // part titles of module K
+// "Väiteryhmä": a group without a title, on the loading screen, the pages and
+// the papers.
+extern const Teksti kVaiteryhma;
 
 
 // Sub-statements in the loaded module (0 when none is loaded).

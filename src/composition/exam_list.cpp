@@ -7,6 +7,10 @@
 #include "bank/lines.h"
 #include "bank/modules.h"
 
+const Teksti kSivu = {"sivu"_c, "sida"_c};
+const Teksti kPaikkakunta = {"Tutkintopaikkakunta"_c, "Examensort"_c};
+const Teksti kTutkittava = {"Tutkittavan nimi"_c, "Examinandens namn"_c};
+
 Tenttirivi tenttilista[kMaxKyse];
 int16_t ntenttilista = 0;
 Kyselytapa kyselytapa = Kyselytapa::kKerran;

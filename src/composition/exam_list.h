@@ -11,6 +11,11 @@
 #include "composition/state.h"
 #include "console/state.h"
 
+// Labels of the list's page and of the exam's texts, on screen and on paper.
+extern const Teksti kSivu;          // "sivu"
+extern const Teksti kPaikkakunta;   // "Tutkintopaikkakunta"
+extern const Teksti kTutkittava;    // "Tutkittavan nimi"
+
 inline bool on_alavaite(const Tenttirivi& e) { return e.kirjain >= 'A'; }
 inline Kyse* kyse_of(const Tenttirivi& e) { return kyseptr[e.kyse]; }
 // The reference of the statement an entry shows (a stem's without a letter).

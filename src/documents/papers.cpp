@@ -20,13 +20,9 @@ const Teksti kRadioamatooritutkinto = {"Radioamatööritutkinto"_c, "Radioamatö
 const Teksti kModulinimet[kModuleja] = {
     {"K-moduli", "K-modul"}, {"T1-moduli", "T1-modul"}, {"T2-moduli", "T2-modul"}};
 const Teksti kNimet = {"Suku- ja etunimet", "Släkt- och förnamn"_c};
-const Teksti kPaikkakunta = {"Tutkintopaikkakunta", "Examensort"};
-const Teksti kSivuteksti = {"sivu", "sida"};
-const Teksti kVaiteryhma = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 const Teksti kTiedostot = {"Tiedostot", "Data"};
 const Teksti kOhjelma = {"Ohjelma", "Program"};
 const Teksti kValvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_c};
-const Teksti kTutkittavateksti = {"Tutkittavan nimi", "Examinandens namn"};
 const Teksti kTulosteksti = {"Tulos", "Resultat"};
 constexpr const char* kVersio = ZELVARIN_VERSION;
 
@@ -124,7 +120,7 @@ int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
   if (sivu != 1) tulostamuunnettuna(f, "\r\n\f");
   Kooste r;
   r << kEtuliite << kRadioamatooritutkinto[tekstikieli] << " " << tutkintoviite;
-  r.tayta(sivuja > 0 ? 69 : 72) << kSivuteksti[tekstikieli] << " ";
+  r.tayta(sivuja > 0 ? 69 : 72) << kSivu[tekstikieli] << " ";
   r.luku(sivu);
   if (sivuja > 0) (r << "(").luku(sivuja) << ")";
   r << "\r\n" << kEtuliite << kModulinimet[moduli][tekstikieli] << "\r\n";
@@ -232,7 +228,7 @@ void tulosotsikko(Tuloste* f, const char* etuliite, const char* paikka, const ch
   tulostamuunnettuna(f, r());
   Kooste henkilot;
   henkilot << etuliite << kValvojateksti() << ": " << valvojan << "\r\n";
-  henkilot << etuliite << kTutkittavateksti() << ": " << nimi << "\r\n\r\n";
+  henkilot << etuliite << kTutkittava() << ": " << nimi << "\r\n\r\n";
   tulostamuunnettuna(f, henkilot());
 }
 

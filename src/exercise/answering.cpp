@@ -16,8 +16,6 @@
 
 namespace {
 
-const Teksti kRyhma{"Väiteryhmä"_c, "Påståendegrupp"_c};
-const Teksti kSivu{"sivu"_c, "sida"_c};
 
 void otsikkorivi(const Tenttirivi& e, int16_t sivu) {
   Kyse* k = kyse_of(e);
@@ -26,7 +24,7 @@ void otsikkorivi(const Tenttirivi& e, int16_t sivu) {
   if (r.otsikko != nullptr)
     std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivu(), sivu);
   else
-    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kRyhma(), r.numero, kSivu(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kVaiteryhma(), r.numero, kSivu(), sivu);
   ruutu.gotoxy(1, 1);
   keskita(ruutu, 80, teksti);
 }

@@ -15,9 +15,7 @@
 namespace {
 
 const Teksti kArvon{"Arvon tentin!"_c, "Examinationen lottas!"_c};
-const Teksti kPaikka{"Tutkintopaikkakunta"_c, "Examensort"_c};
 const Teksti kValvoja{"Valvoja"_c, "Övervakare"_c};
-const Teksti kTutkittava{"Tutkittavan nimi"_c, "Examinandens namn"_c};
 
 }  // namespace
 
@@ -73,7 +71,7 @@ int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
 
 int16_t tutkintotiedot() {
   char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
-  const Teksti* kehotteet[3] = {&kPaikka, &kValvoja, &kTutkittava};
+  const Teksti* kehotteet[3] = {&kPaikkakunta, &kValvoja, &kTutkittava};
   for (int i = 0; i < 3; ++i) {
     if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == key::kEsc) {
       for (char* k : kentat) k[0] = 0;
