@@ -9,6 +9,7 @@
 
 #include "app/guide.h"
 #include "bank/modules.h"
+#include "composition/state.h"
 #include "app/series_menu.h"
 #include "console/colours.h"
 #include "console/help_bar.h"
@@ -66,6 +67,9 @@ void aseta(int fg, int bg) {
 // attempt emptied the bank), so menu and statements always agree.
 void vaihdakieli() {
   int16_t m = moduli;
+  // The list in force was made from the bank that goes; every menu entry
+  // composes its own.
+  ntenttilista = 0;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
   if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
@@ -220,7 +224,10 @@ void paavalikko() {
         break;
       case 2: {
         int16_t valinta = modulinvalinta(kieli);
-        if (valinta != key::kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
+        if (valinta != key::kEsc && valinta != moduli) {
+          ntenttilista = 0;  // as at a change of language
+          lataamoduli(valinta, kieli, 1);
+        }
         break;
       }
       case 3:

@@ -25,6 +25,15 @@ struct Rivi {
   char txt[135];
 };
 
+// The line builder's working state (lines.cpp alone writes it, but for the
+// width rivi.maxlen: see paperiasu in bank/state.h).
+extern Odorivi odorivi;
+extern Rivi rivi;
+// Head of the read-ahead line, and of the head that began the logical line.
+extern int16_t odoryhma, odoref, odokirjain;
+extern int16_t refryhma, ref, refkirjain;
+extern uint8_t otsaketila;  // head recognition mode
+
 // -1 at the end of the data, 1 when the line was longer than 350, else 0.
 int lueodorivi();
 // Parses and removes a head at the start of txt; its kind or ' '.

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/platform.h"
 
@@ -21,8 +20,6 @@ struct Ryhma {
 };
 
 class Kyse;
-struct Odorivi;
-struct Rivi;
 
 // The loaded bank. Written by the statement-file reader (lisaakyse and the
 // group records as it reads) and by the module unload (tyhjennaosa), which
@@ -47,27 +44,15 @@ extern platform::Area latausruutu;
 // commands (app), cleared by the module load for a file that is missing.
 extern uint8_t saatavilla[kModuleja][kOsia][2];
 
-// The data-file access (datafile.cpp), for the file open now; the reader
-// clears katsonappaimet once it has looked at the keyboard.
-extern uint8_t ehdoton;          // a file that is not official ends the program
-extern std::string datanimi;     // the name as the caller gave it (messages)
-extern std::string polku;        // the path under which the file was opened
-// Set when keys may have arrived since the reader last looked: at every
-// refill of the read buffer and after every key wait. Looking at the
-// keyboard only then keeps Esc as quick to answer as before, at far less
-// cost than a look before every line.
-extern uint8_t katsonappaimet;
+// The layout the bank's texts are broken for: this flag and the line width
+// rivi.maxlen, set by the print layout (documents) and by the reload that
+// keeps the exam list (composition); the line builder reads them.
+extern uint8_t paperiasu;  // printed layout: some first lines 8 narrower
 
-// The line builder (lines.cpp). The line width rivi.maxlen and paperiasu
-// are the layout the bank is broken for: set by the print layout
-// (documents) and by the reload that keeps the exam list (composition).
-extern Odorivi odorivi;
-extern Rivi rivi;
-// Head of the read-ahead line, and of the head that began the logical line.
-extern int16_t odoryhma, odoref, odokirjain;
-extern int16_t refryhma, ref, refkirjain;
-extern uint8_t otsaketila;  // head recognition mode
-extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower
+// The working state of the file being read stays beside the code that keeps
+// it, and reset_bank_state() resets it too: the data-file access's open file
+// (datafile.h: ehdoton, datanimi, polku, katsonappaimet) and the line
+// builder's lines (lines.h: odorivi, rivi and their heads).
 
 // Empties the bank and every other piece of state of this layer (tests).
 void reset_bank_state();

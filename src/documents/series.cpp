@@ -43,8 +43,8 @@ bool kaavainhaluttu(bool vihje) {
 
 }  // namespace
 
-void vieritaylos(int rivi) {
-  while (ruutu.wherey() > rivi) {
+void vieritaylos(int riville) {
+  while (ruutu.wherey() > riville) {
     int x = ruutu.wherex(), y = ruutu.wherey();
     ruutu.gotoxy(1, 1);
     ruutu.delline();
