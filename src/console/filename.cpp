@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "platform/safe_files.h"
 
 namespace {
 
@@ -72,19 +73,24 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     puskuri[0] = kNimipituus;
     char* teksti = luerivi(puskuri);
     ruutu.put('\n');
-    if (teksti[0] == 0 && tarjolla) {
-      std::strcpy(tulos, oletus);
-      std::strcpy(kirjoitettunimi, oletus);
-      return kKohdeTiedosto;
+    const bool oletettu = teksti[0] == 0 && tarjolla;
+    if (oletettu) {
+      std::strcpy(puskuri, oletus);
+      teksti = puskuri;
+    } else {
+      if (tarjolla) oletus[1] = 0;
+      if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     }
-    if (tarjolla) oletus[1] = 0;
-    if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     std::strcpy(kirjoitettunimi, teksti);
     for (char* p = teksti; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
 
     int16_t laji = nimenlaji(teksti);
-    if (laji < 0) {
+    auto polku = kirjoitus && laji == kKohdeTiedosto ? platform::find_file("", teksti) : std::nullopt;
+    // A document goes only to a regular file or a new name: a FIFO or a
+    // device typed as a file is no name for one (the ports have theirs).
+    if (laji < 0 || (polku && !platform::is_regular_file(*polku))) {
+      if (oletettu) oletus[1] = 0;
       piip();
       ruutu.write(kelvoton());
       ruutu.put('\n');
@@ -93,13 +99,13 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     bool hyvaksytty;
     if (!kirjoitus) {
       hyvaksytty = laji == kKohdeTiedosto;
-    } else if (laji != kKohdeTiedosto) {
-      hyvaksytty = true;
-    } else if (auto polku = platform::find_file("", teksti)) {
+    } else if (polku) {
+      // The default too: a name offered is no leave to overwrite.
       ruutu.write(loytyy());
       ruutu.put(' ');
       hyvaksytty = kyllaeioletus(paalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
       if (hyvaksytty) platform::clear_readonly(*polku);
+      else if (oletettu) oletus[1] = 0;
     } else {
       hyvaksytty = true;
     }

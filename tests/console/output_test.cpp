@@ -3,12 +3,14 @@
 // ISO 8859-1 translation, the destinations and the spooler.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/output.h"
 #include "console/state.h"
 #include "platform/cp437.h"
+#include "platform/safe_files.h"
 #include "support/harness.h"
 
 using testing_support::ProgramTest;
@@ -186,9 +188,12 @@ TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
 }
 
 TEST_F(OutputTest, WriteFailuresAreRemembered) {
-  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink("/dev/full"), 0, "/dev/full"));
+  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(dir_.file("doc")), 0, "doc"));
+  platform::set_write_fault(0, ENOSPC);  // a full disk
   tulosta(&tuloste, "x%c", kDokumentinLoppu);
+  platform::set_write_fault(0, 0);
   EXPECT_TRUE(tuloste.epaonnistui());
+  EXPECT_FALSE(dir_.exists("doc"));
 }
 
 TEST_F(OutputTest, TodayComesFromTheClock) {

@@ -97,7 +97,8 @@ TEST_F(HostileReference, EachHostileFileIsRefusedWithItsMessageAndTheBankStays) 
        "Väittämää T1-1 01001Z ei löydy tietopankista T1.TXT"},
       {"lower-case letter", 1, "v\r\nT1.TXT T1-1\r\n01001a\r\n", "E {Enter}", -1,
        "Väittämää T1-1 01001a ei löydy tietopankista T1.TXT"},
-      {"3 000 statement lines", 0, three_thousand, "E", -1, "Väittämiä on ylenmäärin!"},
+      // One statement listed again and again: refused at its second line.
+      {"3 000 copies of one statement", 0, three_thousand, "E", -1, "syykoodi=1"},
       // A NUL first empties the identification; a form feed ends line 2.
       {"every byte value", 0, bytes256, "E", -2, "Väittämätiedosto VIITE virheellinen"},
       {"random junk", 0, random_junk(5000, 7), "E", -2, "Väittämätiedosto VIITE virheellinen"},
