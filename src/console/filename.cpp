@@ -53,6 +53,19 @@ int16_t nimenlaji(const char* polku) {
   return kKohdeTiedosto;
 }
 
+bool tiedostonimeksi(const char* nimi) {
+  char iso[kNimipituus + 1];
+  size_t n = 0;
+  for (const char* p = nimi; *p; ++p, ++n) {
+    auto c = static_cast<unsigned char>(*p);
+    // The prompt takes only what it can show: no control characters.
+    if (n == kNimipituus || c < 0x20 || c == 0x7F) return false;
+    iso[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+  }
+  iso[n] = 0;
+  return n > 0 && nimenlaji(iso) == kKohdeTiedosto;
+}
+
 int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
                      char* oletus) {
   char puskuri[kNimipituus + 3];
