@@ -17,11 +17,16 @@ namespace {
 const Teksti kArvon{"Arvon tentin!"_c, "Examinationen lottas!"_c};
 const Teksti kValvoja{"Valvoja"_c, "Övervakare"_c};
 
+bool g_tiedostosta = false;
+
 }  // namespace
+
+bool lista_tiedostosta() { return g_tiedostosta; }
 
 int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t& sivuja) {
   kyselytapa = tapa;
   virallinen = 0;
+  g_tiedostosta = false;
   int16_t r = -1;
   if (tapa == Kyselytapa::kArvottu || tapa == Kyselytapa::kTiedostosta) {
     tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
@@ -30,6 +35,7 @@ int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t&
       if (luku == key::kEsc) return key::kEsc;
       if (luku == 0) {
         r = 0;
+        g_tiedostosta = true;
       } else {
         virallinen = 0;
         ruutuvari(13);
