@@ -117,16 +117,16 @@ void historia_alkaa(Kutsuja kutsuja, Kyselytapa tapa, int16_t virallinen) {
 
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
   if (!g.kirjataan) return;
-  const Kyse* k = kyse_of(e);
+  const Viite v = viite_of(e);
   Vastausmerkinta m;
   m.aika = aika(platform::now_seconds());
   m.moduli = moduli;
   m.kieli = ladattukieli == 1 ? 1 : 0;
-  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][k->osa][m.kieli]);
-  m.versio = platform::cp437_to_utf8(versio[k->osa]);
-  m.ryhma = ryhmat[k->osa][k->ryhma].numero;
-  m.numero = k->numero;
-  m.kirjain = on_alavaite(e) ? static_cast<char>(e.kirjain) : 0;
+  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][v.osa][m.kieli]);
+  m.versio = platform::cp437_to_utf8(versio[v.osa]);
+  m.ryhma = v.ryhma;
+  m.numero = v.numero;
+  m.kirjain = static_cast<char>(v.kirjain);
   m.vastaus = vastaus;
   m.oikein = oikein;
   m.tapa = g.tapa;
