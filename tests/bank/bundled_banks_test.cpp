@@ -44,9 +44,7 @@ struct Merkinta {
 
 // Files whose text is still being reworked: the shape checks and the clean
 // load are not held against them yet. Empty it as the files are mended.
-const std::set<std::string> kPendingFiles = {
-    "RASOS", "RAPAN", "RAMAA", "RABES", "RALII", "RATRA",
-};
+const std::set<std::string> kPendingFiles = {};
 bool pending(const std::string& nimi) { return kPendingFiles.count(nimi) != 0; }
 
 // A statement (K) or sub-statement (T) with its answer; `varsi` names its
