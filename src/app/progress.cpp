@@ -14,10 +14,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <tuple>
+#include <string>
 #include <vector>
 
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "composition/part_choice.h"
 #include "console/filename.h"
@@ -33,8 +34,6 @@
 #include "platform/locale.h"
 
 namespace {
-
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
@@ -107,6 +106,15 @@ const Tekstit kRuotsiksi = {
     "zelvarin: rapporten kunde inte skrivas.",
 };
 
+const char* const kNimisaantoFi =
+    "zelvarin: nimi '%s' ei kelpaa: enintään 65 merkkiä, nimen viimeisessä osassa enintään yksi piste, "
+    "sen jälkeen enintään 3 merkkiä eikä EXE, COM tai BAT, ei merkkejä ? ja *, eikä laitteen nimi "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+const char* const kNimisaantoSv =
+    "zelvarin: namnet '%s' duger inte: högst 65 tecken, högst en punkt i namnets sista del, "
+    "efter den högst 3 tecken och inte EXE, COM eller BAT, inga tecken ? och *, och inte ett enhetsnamn "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+
 int ymparistonkieli() {
   for (const char* nimi : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* arvo = std::getenv(nimi);
@@ -143,18 +151,17 @@ struct Pankki {
 // in the history's order; a line of either language's file counts.
 Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia) {
   Pankki p{m, {}};
-  std::map<std::tuple<int, int, int, int>, size_t> paikka;  // (part, group number, number, letter)
+  std::map<Viite, size_t> paikka;
   for (int16_t i = 0; i < nkyseptr; ++i) {
     Kyse* k = kyseptr[i];
-    const int ryhma = ryhmat[k->osa][k->ryhma].numero;
     if (osavaittamia[m]) {
       for (Vaite* v = k->seuraava; v; v = v->seuraava) {
         if (!v->kirjain) continue;
-        paikka[{k->osa, ryhma, k->numero, v->kirjain}] = p.kohdat.size();
+        paikka[viite(i, v->kirjain)] = p.kohdat.size();
         p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma, {}});
       }
     } else {
-      paikka[{k->osa, ryhma, k->numero, 0}] = p.kohdat.size();
+      paikka[viite(i)] = p.kohdat.size();
       p.kohdat.push_back({i, 0, k->osa, k->ryhma, {}});
     }
   }
@@ -167,7 +174,8 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia) {
     const int64_t aika = historia_aika(h.aika);
     if (osa < 0 || aika < 0) continue;
     ++p.merkintoja;
-    auto j = paikka.find({osa, h.ryhma, h.numero, static_cast<unsigned char>(h.kirjain)});
+    auto j = paikka.find(Viite{static_cast<uint8_t>(osa), static_cast<int16_t>(h.ryhma),
+                               static_cast<int16_t>(h.numero), static_cast<uint8_t>(h.kirjain)});
     if (j == paikka.end()) continue;  // not in this bank (an older one)
     p.kohdat[j->second].aikataulu.vastaus(aika, h.oikein);
   }
@@ -494,6 +502,14 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
   if (tiedosto) {
     if (i >= argc) return kaytto();
     nimi = argv[i++];
+    // The exam flow must be able to open it: the name prompt's own rules.
+    int pudonneita = 0;
+    const std::string nimi437 = platform::utf8_to_cp437(nimi, &pudonneita);
+    if (pudonneita != 0 || !tiedostonimeksi(nimi437.c_str())) {
+      r.virheet += muotoile(l == 1 ? kNimisaantoSv : kNimisaantoFi, nimi.c_str());
+      r.tila = 2;
+      return r;
+    }
   }
   for (; i < argc; ++i) {
     if (!edistyminen && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc && maara < 0) {

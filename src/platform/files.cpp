@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 namespace {
@@ -190,20 +191,6 @@ bool is_removable(const std::string& path) {
   return path.rfind("/media/", 0) == 0 || path.rfind("/run/media/", 0) == 0;
 }
 
-std::vector<std::string> removable_places() {
-  std::vector<std::string> out;
-  for (const char* root : {"/media", "/run/media"}) {
-    DIR* d = opendir(root);
-    if (!d) continue;
-    while (struct dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      out.push_back(std::string(root) + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  return out;
-}
-
 std::string temp_name() {
   for (unsigned n = static_cast<unsigned>(getpid()) % 100000;; ++n) {
     char name[16];
@@ -213,7 +200,7 @@ std::string temp_name() {
 }
 
 bool file_is_utf8(const std::string& path, std::string_view stops) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open_for_reading(path);
   if (fd < 0) return false;
   // Read in pieces: a sequence cut at a piece's end is carried to the next.
   char buf[8192];

@@ -260,6 +260,35 @@ TEST_F(ProgressTest, InTSubStatementsAreCountedAndReviewedUnderTheirStems) {
   EXPECT_EQ(lista, "1 1A 1C 2 2C 1 1D");
 }
 
+// The review file is taken later at the exam's name prompt: a name that
+// prompt would refuse is refused here, with its rule, before anything is
+// written.
+TEST_F(ProgressTest, AReviewFileNameFollowsTheNamePromptsRules) {
+  historia(historia_jossa("shown"));
+  const std::string pisin = std::string(61, 'k') + ".txt";
+  struct Case {
+    std::string nimi;
+    int tila;
+  };
+  const Case cases[] = {
+      {"kertaus.text", 2}, {"a.b.c", 2}, {"kertaus.exe", 2}, {"prn", 2},  {"Con", 2},
+      {"k?.txt", 2},       {"k*", 2},    {pisin + "x", 2},   {"€.txt", 2}, {"a\tb", 2},
+      {pisin, 0},          {"KERTAUS", 0}, {"alikansio.d/k.txt", 0},
+  };
+  ASSERT_EQ(::mkdir(dir_.file("alikansio.d").c_str(), 0700), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nimi);
+    const Komentotulos r = aja({"--review-file", c.nimi, "K"});
+    EXPECT_EQ(r.tila, c.tila) << r.virheet;
+    EXPECT_EQ(dir_.exists(c.nimi), c.tila == 0);
+    EXPECT_EQ(r.virheet.find("enintään 65 merkkiä") != std::string::npos, c.tila == 2) << r.virheet;
+  }
+  ::setenv("LANG", "sv_FI.UTF-8", 1);
+  const Komentotulos r = aja({"--review-file", "a.b.c"});
+  EXPECT_EQ(r.tila, 2);
+  EXPECT_NE(r.virheet.find("högst 65 tecken"), std::string::npos) << r.virheet;
+}
+
 TEST_F(ProgressTest, TheReviewFileHoldsTheSameSelectionInTheBanksOrder) {
   Komentotulos r = aja({"--review-file", "kertaus.txt", "K"});
   EXPECT_EQ(r.tila, 1);
