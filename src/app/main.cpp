@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   platform::use_backend(std::move(terminal));
   if (kertaus.moduuli >= 0) {
     // The review's words are its own: the program sees only its language.
-    char kieli[3] = {'S', kertaus.kieli == 1 ? 'V' : 'U', 0};
-    char* args[] = {argv[0], kieli, nullptr};
+    char kielisana[3] = {'S', kertaus.kieli == 1 ? 'V' : 'U', 0};
+    char* args[] = {argv[0], kielisana, nullptr};
     zelvarin_main(2, args, &kertaus);
   }
   zelvarin_main(argc, argv);
