@@ -27,9 +27,22 @@
 #include "exercise/scoring.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
-#include "platform/headless.h"
 
 namespace {
+
+// Until the report has a loader of its own: a screen nobody sees, whose
+// first key wait or program end stops the load.
+struct Lopetus {};
+class Hiljainen : public platform::Backend {
+ public:
+  void present() override {}
+  std::optional<platform::Key> next_key(bool) override { throw Lopetus{}; }
+  void beep(int, int) override {}
+  void pause(int) override {}
+  platform::Date today() override { return {2000, 1, 1}; }
+  int64_t now_seconds() override { return 0; }
+  [[noreturn]] void finish(int, const std::string&) override { throw Lopetus{}; }
+};
 
 const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 
@@ -119,7 +132,8 @@ struct Pankki {
 
 // Loads module m of language l silently; false when it cannot be read whole.
 bool lataa(int m, int l) {
-  platform::install_headless();
+  platform::use_backend(std::make_unique<Hiljainen>());
+  platform::reset_screen();
   ruutu = platform::Area();
   ruutu.activate();
   hakupaikka[0] = platform::program_dir();
@@ -130,10 +144,8 @@ bool lataa(int m, int l) {
   try {
     int16_t osat = lataamoduli(static_cast<int16_t>(m), static_cast<int16_t>(l), 0);
     return moduli == m && osat == (1 << osia[m]) - 1;
-  } catch (const platform::ScriptEnd&) {
-    return false;  // a file error waits for a key nobody can give
-  } catch (const platform::ProgramExit&) {
-    return false;  // a file that is not official
+  } catch (const Lopetus&) {
+    return false;  // a file error that waits for a key, or a file that is not official
   }
 }
 

@@ -189,7 +189,7 @@ Juoksu luejuoksu() {
 
 int odotanappain() {
   katsonappaimet = 1;
-  return lue_nappain();
+  return lue_nappain().byte;
 }
 
 void suljedata() {

@@ -38,8 +38,7 @@ void eivirallinen();
 // Closes the data file if one is open.
 void suljedata();
 
-// Waits for one whole key; a function key's scan code is taken with it,
-// so that it does not reach the next prompt. Returns the first byte.
+// Waits for one whole key; returns its byte (0 for a function key).
 int odotanappain();
 
 // Set when keys may have arrived since the reader last looked: at every

@@ -128,14 +128,14 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 
 int keskeytys() {
   if (!platform::key_waiting()) return 0;
-  int k = platform::read_key();
-  if (k == key::kEsc) {
+  const platform::Key k = platform::wait_key();
+  if (k.byte == key::kEsc) {
     piip();
     konsoli().printf("\r\n%s\r\n", kKeskeytetty());
     platform::pause_ms(2000);
     return 1;
   }
-  while (platform::key_waiting()) platform::read_key();
+  platform::drop_waiting_keys();
   return 0;
 }
 

@@ -45,7 +45,7 @@ int16_t valintaohje() {
   ruutu.gotoxy(1, y);
   for (;;) {
     platform::flush();
-    int k = lue_nappain();
+    const int k = lue_nappain().byte;
     if (k == '<') {
       ohjeluku();
       continue;

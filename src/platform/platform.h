@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -83,8 +84,12 @@ void flush();                            // present the grid on the back end
 
 // ---- Keyboard, sound, time ---------------------------------------------------
 
-int read_key();       // one byte; a function key is 0 and then its scan code
+Key wait_key();       // the next whole key (the screen is flushed first)
 bool key_waiting();   // true only for a complete key already typed
+void drop_waiting_keys();  // the keys typed ahead, dropped
+// The same keys one byte at a time: a scan key is 0 and then its scan code,
+// a paste 0 and scan::kUnknown.
+int read_key();
 void beep(int hz, int ms);
 void pause_ms(int ms);
 
@@ -108,10 +113,6 @@ void stdout_write(std::string_view cp437);
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Back ends ----------------------------------------------------------
-
-struct Key {
-  std::vector<uint8_t> bytes;  // 1 byte, or 0 + scan code
-};
 
 class Backend {
  public:

@@ -65,13 +65,24 @@ const char* string_cap(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-void append_cap(const char* name) {
-  const char* s = string_cap(name);
-  if (s == nullptr) return;
+// Bracketed paste on and off (terminals that lack it ignore both).
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
+
+void append_bytes(const char* s) {
   size_t n = std::strlen(s);
   if (g_restore_len + n >= sizeof g_restore_seq) return;
   std::memcpy(g_restore_seq + g_restore_len, s, n);
   g_restore_len += n;
+}
+
+void tty_write(const char* s) {
+  ssize_t r = write(g_tty_fd, s, std::strlen(s));
+  (void)r;
+}
+
+void append_cap(const char* name) {
+  if (const char* s = string_cap(name)) append_bytes(s);
 }
 
 class TerminalBackend : public Backend {
@@ -84,6 +95,12 @@ class TerminalBackend : public Backend {
     nonl();
     keypad(stdscr, FALSE);  // the decoder reads the sequences, see take_key
     meta(stdscr, TRUE);
+    // Keypad-transmit mode, in which the key caps hold, as curses would set
+    // it (after keypad(FALSE), which sends rmkx), and bracketed paste, so
+    // that pasted text arrives marked and is never taken as typed keys.
+    // Written at once: curses has sent its rmkx already.
+    if (const char* smkx = string_cap("smkx")) tty_write(smkx);
+    tty_write(kPasteOn);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
@@ -335,19 +352,15 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("sgr0");
   append_cap("cnorm");
   append_cap("rmkx");
+  append_bytes(kPasteOff);
   append_cap("rmcup");
   // What terminfo says of the keys of this TERM; the decoder adds the
   // sequences other terminals send.
   std::vector<std::pair<std::string, std::string>> caps;
   for (const std::string& name : terminfo_key_caps())
     if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
-  // The key caps hold in keypad-transmit mode, which curses would have set.
-  if (const char* smkx = string_cap("smkx")) {
-    std::fflush(tty);
-    ssize_t r = write(g_tty_fd, smkx, std::strlen(smkx));
-    (void)r;
-  }
-  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono,
+                                           KeyDecoder(caps, esc_timeout_ms(std::getenv("ESCDELAY"))));
 }
 
 }  // namespace platform
