@@ -36,7 +36,10 @@ struct Lopetus {};
 class Hiljainen : public platform::Backend {
  public:
   void present() override {}
-  std::optional<platform::Key> next_key(bool) override { throw Lopetus{}; }
+  std::optional<platform::Key> next_key(bool wait) override {
+    if (wait) throw Lopetus{};
+    return std::nullopt;  // nobody types ahead
+  }
   void beep(int, int) override {}
   void pause(int) override {}
   platform::Date today() override { return {2000, 1, 1}; }
