@@ -105,6 +105,20 @@ TEST_F(ScreenTest, OnlyTypedAheadKeysAreWaiting) {
   EXPECT_THROW(platform::read_key(), platform::ScriptEnd);
 }
 
+// The byte form of the keys: a scan key is 0 and its code, a paste 0 and
+// the unknown key's code; a key half read comes out whole from wait_key.
+TEST_F(ScreenTest, KeysOneByteAtATime) {
+  keys("{F10} {paste:ab} x {PgDn} {ahead} y");
+  const int want[] = {0, scan::kF10, 0, scan::kUnknown, 'x'};
+  for (int w : want) EXPECT_EQ(platform::read_key(), w);
+  EXPECT_EQ(platform::read_key(), 0);
+  EXPECT_TRUE(platform::key_waiting()) << "the scan code of the key half read";
+  EXPECT_EQ(platform::wait_key(), platform::Key::of_scan(scan::kPgDn));
+  EXPECT_TRUE(platform::key_waiting());
+  platform::drop_waiting_keys();
+  EXPECT_FALSE(platform::key_waiting());
+}
+
 TEST(Cp437, LiteralsAndConversions) {
   EXPECT_STREQ("Väittämä §"_c, "V\x84itt\x84m\x84 \x15");
   EXPECT_EQ(platform::cp437_to_utf8("\x8e\x99\x8f\xc4"), "ÄÖÅ─");
