@@ -48,11 +48,6 @@ const char kUsage[] =
     "key inside it.\n"
     "\n";
 
-bool write_all(std::FILE* out, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  return std::fflush(out) == 0 && !std::ferror(out);
-}
-
 std::string usage() {
   std::string text = kUsage;
   text += "Data files (statements and guides) are looked for in the directory of\n"
@@ -77,9 +72,9 @@ int answer_about_option(int argc, char** argv, std::FILE* out, std::FILE* err) {
     bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
     if (!help && std::strcmp(argv[i], "--version") != 0) continue;
     errno = 0;
-    if (write_all(out, help ? usage() : version())) return 0;
-    std::fprintf(err, "zelvarin: cannot write to standard output: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    if (platform::write_stream(out, help ? usage() : version())) return 0;
+    platform::write_stream(err, std::string("zelvarin: cannot write to standard output: ") +
+                                    std::strerror(errno != 0 ? errno : EIO) + "\n");
     return 1;
   }
   return -1;

@@ -3,9 +3,6 @@
 // while summing it, and the official-file test at its end marker.
 #include "bank/datafile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #ifdef __SSE2__
@@ -52,7 +49,7 @@ const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 bool avaa(const std::string& paikka, const char* nimi) {
   auto path = platform::find_file(paikka, nimi);
   if (!path) return false;
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = platform::open_for_reading(*path);
   if (fd < 0) return false;
   datatiedosto = fd;
   polku = *path;
@@ -64,13 +61,13 @@ bool avaa(const std::string& paikka, const char* nimi) {
 int raakatavu() {
   if (puskurikohta < puskurissa) return lukupuskuri[puskurikohta++];
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1 ? b : -1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1 ? b : -1;
 }
 
 bool lisaatavuja() {
   if (puskurikohta < puskurissa) return true;
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1;
 }
 
 #ifndef __SSE2__
@@ -193,7 +190,7 @@ int odotanappain() {
 }
 
 void suljedata() {
-  if (datatiedosto >= 0) ::close(datatiedosto);
+  platform::close_file(datatiedosto);
   datatiedosto = -1;
 }
 
@@ -243,8 +240,8 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
 int luetavu() {
   if (puskurissa <= 0) return -1;
   if (puskurikohta >= puskurissa) {
-    ssize_t n = datatiedosto >= 0 ? ::read(datatiedosto, lukupuskuri, kPuskuri) : 0;
-    puskurissa = static_cast<int16_t>(n > 0 ? n : 0);
+    const size_t n = datatiedosto >= 0 ? platform::read_bytes(datatiedosto, lukupuskuri, kPuskuri) : 0;
+    puskurissa = static_cast<int16_t>(n);
     puskurikohta = 0;
     // The sum covers the bytes before the end marker; summing each chunk
     // as it arrives keeps the per-byte path short. A 0xFF ends the data

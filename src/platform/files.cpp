@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -222,6 +223,25 @@ bool file_is_utf8(const std::string& path, std::string_view stops) {
   }
   ::close(fd);
   return ok && carried == 0;
+}
+
+bool write_stream(std::FILE* out, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+int open_for_reading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+size_t read_bytes(int fd, void* buf, size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, n);
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) return 0;
+  }
+}
+
+void close_file(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace platform
