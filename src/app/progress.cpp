@@ -294,7 +294,10 @@ int kertaustiedosto(const Pankki& p, const std::string& nimi, int maara, const T
   std::vector<const Kohta*> ehdokkaat;
   int vaarin = 0;
   for (const Kohta& k : p.kohdat)
-    if (k.vastattu && !k.oikein) ehdokkaat.push_back(&k), ++vaarin;
+    if (k.vastattu && !k.oikein) {
+      ehdokkaat.push_back(&k);
+      ++vaarin;
+    }
   for (const Kohta& k : p.kohdat)
     if (!k.vastattu) ehdokkaat.push_back(&k);
   if (ehdokkaat.empty()) {
@@ -360,24 +363,28 @@ int historiakomento(int argc, char** argv, FILE* out, FILE* err) {
   if (!edistyminen && !kertaus) return -1;
   const int l = ymparistonkieli();
   const Tekstit& t = l == 1 ? kRuotsiksi : kSuomeksi;
+  auto kaytto = [&] {
+    std::fputs(t.kaytto, err);
+    return 2;
+  };
 
   std::string nimi;
   int moduuli = -1, maara = -1;
   int i = 2;
   if (kertaus) {
-    if (i >= argc) return std::fputs(t.kaytto, err), 2;
+    if (i >= argc) return kaytto();
     nimi = argv[i++];
   }
   for (; i < argc; ++i) {
     if (kertaus && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
       char* loppu = nullptr;
       long n = std::strtol(argv[++i], &loppu, 10);
-      if (*loppu != 0 || n < 1 || n > kMaxKyse) return std::fputs(t.kaytto, err), 2;
+      if (*loppu != 0 || n < 1 || n > kMaxKyse) return kaytto();
       maara = static_cast<int>(n);
     } else if (moduuli < 0 && moduulinimi(argv[i]) >= 0) {
       moduuli = moduulinimi(argv[i]);
     } else {
-      return std::fputs(t.kaytto, err), 2;
+      return kaytto();
     }
   }
 

@@ -43,8 +43,8 @@ int odotanappain();
 
 // Set when keys may have arrived since the reader last looked: at every
 // refill of the read buffer and after every key wait. Looking at the
-// keyboard only then keeps Esc as quick to answer as before, at far less
-// cost than a look before every line.
+// keyboard only then still answers Esc within one buffer's worth of lines,
+// at far less cost than a look before every line.
 extern uint8_t katsonappaimet;
 
 void reset_datafile_state();

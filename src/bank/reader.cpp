@@ -181,7 +181,10 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
         break;
       }
       case '%':
-        if (!tyhja) korvaa(e, e->teksti, kTekstiLohkossa, 2), tulos = 1;
+        if (!tyhja) {
+          korvaa(e, e->teksti, kTekstiLohkossa, 2);
+          tulos = 1;
+        }
         break;
       case '+':
       case '-':
@@ -251,7 +254,9 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
 
   katsonappaimet = 1;
   while (seuraavarivi(&rivi, m) != -1) {
-    if (katsonappaimet && (katsonappaimet = 0, keskeytys())) {
+    const bool katso = katsonappaimet != 0;
+    katsonappaimet = 0;
+    if (katso && keskeytys()) {
       suljedata();
       // The read-ahead line belongs to this file, not to the next one.
       tyhjennaodorivi();

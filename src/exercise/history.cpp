@@ -150,7 +150,10 @@ void historia_kirjaa() {
   // One write: appends of whole pages from two runs never interleave.
   ssize_t n = ::write(fd, teksti.data(), teksti.size());
   int virhe = n < 0 ? errno : ENOSPC;
-  if (::close(fd) != 0 && n == static_cast<ssize_t>(teksti.size())) n = -1, virhe = errno;
+  if (::close(fd) != 0 && n == static_cast<ssize_t>(teksti.size())) {
+    n = -1;
+    virhe = errno;
+  }
   if (n != static_cast<ssize_t>(teksti.size())) return epaonnistui(polku, virhe);
   g.odottavat.clear();
 }

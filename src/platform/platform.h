@@ -78,7 +78,7 @@ void put_cell(int x, int y, Cell c);     // moves no cursor, never scrolls
 std::vector<Cell> save_rect(int x1, int y1, int x2, int y2);
 void restore_rect(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
 void cursor_position(int& x, int& y);    // absolute, of the current area
-uint8_t normal_attr();                   // the attribute the screen started with
+uint8_t normal_attr();                   // 7, light grey on black, drawn in the terminal's own colours
 std::string row_text(int y, int last_x = kColumns);  // UTF-8, trailing blanks kept
 void reset_screen();                     // blank grid, fresh areas (tests)
 void flush();                            // present the grid on the back end
@@ -109,7 +109,9 @@ int64_t now_seconds();
 [[noreturn]] void exit_program(int status, bool keep_message = true);
 
 // Text that the program writes to "standard output" (data-file errors,
-// diagnostics): through the current area, and to a redirected stdout too.
+// diagnostics): a message in the current area (Area::write_clean), and when
+// standard output is no terminal, there too in UTF-8 without its CRs. The
+// printf form cuts its text at 2047 bytes.
 void stdout_write(std::string_view cp437);
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
@@ -145,7 +147,8 @@ std::optional<std::string> find_file(const std::string& dir, std::string_view na
 // Path to write: the existing file found as above, else dir + name as typed.
 std::string path_for_writing(const std::string& dir, std::string_view name_cp437);
 bool file_exists(const std::string& dir, std::string_view name_cp437);
-// Marks a regular file read-only, only when a user other than root owns it.
+// Clears the write bits of the open file when it is a regular file that the
+// effective user owns and that user is not root; errors are ignored.
 void set_readonly(int fd);
 void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);

@@ -41,7 +41,10 @@ Area::Area() = default;
 
 Area::Area(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
-  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
 }
 
 void Area::activate() { g_current = this; }
@@ -49,8 +52,12 @@ void Area::activate() { g_current = this; }
 void Area::window(int x1, int y1, int x2, int y2) {
   activate();
   if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
-  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
-  cx_ = 1, cy_ = 1;
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
+  cx_ = 1;
+  cy_ = 1;
 }
 
 void Area::textattr(uint8_t a) {
@@ -61,7 +68,8 @@ void Area::textattr(uint8_t a) {
 void Area::gotoxy(int x, int y) {
   activate();
   if (x < 1 || y < 1 || x > width() || y > height()) return;
-  cx_ = x, cy_ = y;
+  cx_ = x;
+  cy_ = y;
 }
 
 void Area::line_feed() {
@@ -127,7 +135,8 @@ void Area::printf(const char* fmt, ...) {
 void Area::clrscr() {
   activate();
   blank_rows(x1_, x2_, y1_, y2_, attr_);
-  cx_ = 1, cy_ = 1;
+  cx_ = 1;
+  cy_ = 1;
 }
 
 void Area::clreol() {

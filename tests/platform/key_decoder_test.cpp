@@ -11,7 +11,7 @@
 #include "platform/keys.h"
 
 namespace platform {
-void PrintTo(const Key& k, std::ostream* os) {
+inline void PrintTo(const Key& k, std::ostream* os) {
   if (k.paste) *os << "paste(" << ::testing::PrintToString(k.text) << ")";
   else if (k.is_scan()) *os << "scan " << int(k.scan);
   else *os << "byte " << int(k.byte);
