@@ -43,6 +43,8 @@ const char kUsage[] =
     "  NO_COLOR         when set and not empty, the program runs as with BW\n"
     "  ZELVARIN_HISTORY off keeps no history of answers; it is otherwise kept in\n"
     "                   $XDG_STATE_HOME/zelvarin/history (~/.local/state/...)\n"
+    "  ESCDELAY         milliseconds an Esc waits for the rest of a key's\n"
+    "                   sequence before it counts alone (default 200)\n"
     "\n"
     "Keys: Esc and the main menu's X end the program; Ctrl-C is an ordinary\n"
     "key inside it.\n"
