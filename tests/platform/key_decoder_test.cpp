@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,33 @@ TEST(KeyDecoder, EverySequenceIsOneKey) {
     EXPECT_EQ(decode({{0, r.bytes}}), (Keys{r.key})) << printable(r.bytes);
     EXPECT_EQ(decode({{0, r.bytes + "a"}}), (Keys{r.key, B('a')})) << printable(r.bytes) << "a";
   }
+}
+
+// The key table is the one source: names and keys unique, every sequence of
+// it decodes to its key, and the decoder asks terminfo for each of its caps.
+TEST(KeyDecoder, TheKeyTable) {
+  std::set<std::string> names, sequences;
+  std::set<std::pair<int, int>> keys;
+  for (const platform::KeyInfo& k : platform::kKeys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_TRUE(names.insert(k.name).second) << "a name twice";
+    EXPECT_TRUE((k.byte == 0) != (k.scan == 0)) << "a byte or a scan code";
+    EXPECT_TRUE(keys.insert({k.byte, k.scan}).second) << "a key twice";
+    for (const char* seq : k.sequences) {
+      if (seq == nullptr) continue;
+      EXPECT_TRUE(sequences.insert(seq).second) << printable(seq) << " twice";
+      EXPECT_EQ(decode({{0, seq}}), (Keys{platform::key_of(k)})) << printable(seq);
+    }
+    for (const char* cap : k.caps) {
+      if (cap == nullptr) continue;
+      const auto& caps = platform::terminfo_key_caps();
+      EXPECT_NE(std::find(caps.begin(), caps.end(), cap), caps.end()) << cap;
+      EXPECT_EQ(decode({{0, "\x1b[99z"}}, {{cap, "\x1b[99z"}}), (Keys{platform::key_of(k)})) << cap;
+    }
+  }
+  EXPECT_TRUE(platform::is_known_scan(scan::kF12));
+  EXPECT_FALSE(platform::is_known_scan(0));
+  EXPECT_FALSE(platform::is_known_scan(70));
 }
 
 // Characters: UTF-8 to code page 437, DEL is Backspace, controls as they are.
