@@ -10,6 +10,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 CTEST_ARGS ?=
+V          ?= 0
 PREFIX     ?= /usr/local
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
@@ -32,11 +33,13 @@ deps:
 run: all
 	$(BUILD)/zelvarin $(ARGS)
 
+# Quiet: the progress on one line, then the summary and any failure; V=1
+# shows everything.
 test:
 	@tools/deps.sh $(TEST_PKGS)
-	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON
-	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON $(if $(filter 1,$(V)),,>/dev/null)
+	@V=$(V) tools/quiet.sh build cmake --build $(TESTBUILD) -j $(JOBS)
+	@cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 V=$(V) $(CURDIR)/tools/quiet.sh test ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The unit tests of three more builds: warnings as errors (shadowed names
 # included) with gcc and with clang, and the plain code in place of SSE2.
@@ -66,16 +69,21 @@ fuzz:
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
-# `make install` puts the program under $(PREFIX) (default /usr/local;
-# DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last
-# install listed.
+# `make install` puts the program, stripped, under $(PREFIX) (default
+# /usr/local; DESTDIR stages it); `make uninstall` (same DESTDIR) removes what
+# the last install listed and the directories it made, once they are empty.
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -En 's#/(lib|share/doc)/zelvarin/[^/]*$$#/\1/zelvarin#p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
+	@if [ -f $(BUILD)/install_made_dirs.txt ]; then \
+	  while IFS= read -r d; do [ -n "$$d" ] && rmdir -- "$$d" 2>/dev/null && echo "Removing $$d/"; done < $(BUILD)/install_made_dirs.txt; \
+	  rm -f $(BUILD)/install_made_dirs.txt; \
+	fi; true
 
 # `make deb` builds the Debian package from debian/ twice, in two places,
 # and requires identical results; the packages land in $(BUILD)/packages and
