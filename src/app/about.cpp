@@ -3,6 +3,7 @@
 #include "app/about.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -206,11 +207,12 @@ int refuse_unknown_option(int argc, char** argv, std::FILE* err) {
     bool known = false;
     for (const char* o : kOptions) known = known || std::strcmp(a, o) == 0;
     if (known) continue;
-    std::fprintf(err,
-                 platform::in_user_language("zelvarin: tuntematon valitsin %s; katso zelvarin --help\n",
-                                            "zelvarin: okänd flagga %s; se zelvarin --help\n",
-                                            "zelvarin: unknown option %s; see zelvarin --help\n"),
-                 a);
+    const char* text = platform::in_user_language("zelvarin: tuntematon valitsin %s; katso zelvarin --help\n",
+                                                  "zelvarin: okänd flagga %s; se zelvarin --help\n",
+                                                  "zelvarin: unknown option %s; see zelvarin --help\n");
+    std::string line(std::snprintf(nullptr, 0, text, a), '\0');
+    std::snprintf(line.data(), line.size() + 1, text, a);
+    platform::write_stream(err, line);
     return 2;
   }
   return -1;
