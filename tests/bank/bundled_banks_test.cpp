@@ -456,7 +456,8 @@ class Sanasto {
         ++y;
       } else {
         yhteinen += idf_[*x];
-        ++x, ++y;
+        ++x;
+        ++y;
       }
     }
     const double pienempi = std::min(paino_[i], paino_[j]);
