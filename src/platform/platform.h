@@ -3,7 +3,8 @@
 // of code-page-437 cells written through text areas, a keyboard that delivers
 // bytes (0 + scan code for function and cursor keys), a speaker, a clock,
 // files and devices, and the end of the program. The back ends (a terminal
-// through curses, a headless one for tests) sit behind the Backend interface.
+// through curses; the headless one of the tests, in tests/support) sit behind
+// the Backend interface.
 #pragma once
 
 #include <cstdarg>
