@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The machine the rest of the program believes it runs on: an 80 x 25 screen
 // of code-page-437 cells written through text areas, a keyboard that delivers
-// bytes (0 + scan code for function and cursor keys), a speaker, a clock,
+// whole keys (platform/keys.h; as bytes, 0 + scan code for function and
+// cursor keys), a speaker, a clock,
 // files and devices, and the end of the program. The back ends (a terminal
 // through curses; the headless one of the tests, in tests/support) sit behind
 // the Backend interface.
