@@ -13,10 +13,10 @@
 #include <ctime>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "composition/part_choice.h"
 #include "console/filename.h"
@@ -46,8 +46,6 @@ class Hiljainen : public platform::Backend {
   int64_t now_seconds() override { return 0; }
   [[noreturn]] void finish(int, const std::string&) override { throw Lopetus{}; }
 };
-
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
@@ -112,6 +110,15 @@ const Tekstit kRuotsiksi = {
     "Repetition",
 };
 
+const char* const kNimisaantoFi =
+    "zelvarin: nimi '%s' ei kelpaa: enintään 65 merkkiä, nimen viimeisessä osassa enintään yksi piste, "
+    "sen jälkeen enintään 3 merkkiä eikä EXE, COM tai BAT, ei merkkejä ? ja *, eikä laitteen nimi "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+const char* const kNimisaantoSv =
+    "zelvarin: namnet '%s' duger inte: högst 65 tecken, högst en punkt i namnets sista del, "
+    "efter den högst 3 tecken och inte EXE, COM eller BAT, inga tecken ? och *, och inte ett enhetsnamn "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+
 int ymparistonkieli() {
   for (const char* nimi : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* arvo = std::getenv(nimi);
@@ -154,18 +161,17 @@ bool lataa(int m, int l) {
 // the last answer of each item counts.
 Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkintoja) {
   Pankki p{m, {}};
-  std::map<std::tuple<int, int, int, int>, size_t> paikka;  // (part, group number, number, letter)
+  std::map<Viite, size_t> paikka;
   for (int16_t i = 0; i < nkyseptr; ++i) {
     Kyse* k = kyseptr[i];
-    const int ryhma = ryhmat[k->osa][k->ryhma].numero;
     if (osavaittamia[m]) {
       for (Vaite* v = k->seuraava; v; v = v->seuraava) {
         if (!v->kirjain) continue;
-        paikka[{k->osa, ryhma, k->numero, v->kirjain}] = p.kohdat.size();
+        paikka[viite(i, v->kirjain)] = p.kohdat.size();
         p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma});
       }
     } else {
-      paikka[{k->osa, ryhma, k->numero, 0}] = p.kohdat.size();
+      paikka[viite(i)] = p.kohdat.size();
       p.kohdat.push_back({i, 0, k->osa, k->ryhma});
     }
   }
@@ -178,7 +184,8 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkinto
         if (h.tiedosto == platform::cp437_to_utf8(tiedostonimet[m][o][l])) osa = o;
     if (osa < 0) continue;
     ++merkintoja;
-    auto j = paikka.find({osa, h.ryhma, h.numero, static_cast<unsigned char>(h.kirjain)});
+    auto j = paikka.find(Viite{static_cast<uint8_t>(osa), static_cast<int16_t>(h.ryhma),
+                               static_cast<int16_t>(h.numero), static_cast<uint8_t>(h.kirjain)});
     if (j == paikka.end()) continue;  // not in this bank (an older one)
     Kohta& kohta = p.kohdat[j->second];
     kohta.vastattu = true;
@@ -372,6 +379,13 @@ int historiakomento(int argc, char** argv, FILE* out, FILE* err) {
   if (kertaus) {
     if (i >= argc) return kaytto();
     nimi = argv[i++];
+    // The exam flow must be able to open it: the name prompt's own rules.
+    int pudonneita = 0;
+    const std::string nimi437 = platform::utf8_to_cp437(nimi, &pudonneita);
+    if (pudonneita != 0 || !tiedostonimeksi(nimi437.c_str())) {
+      std::fprintf(err, l == 1 ? kNimisaantoSv : kNimisaantoFi, nimi.c_str());
+      return 2;
+    }
   }
   for (; i < argc; ++i) {
     if (kertaus && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {

@@ -15,10 +15,14 @@
 #include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "platform/safe_files.h"
 
 uint8_t ehdoton = 0;
 uint8_t katsonappaimet = 1;
 std::string datanimi;
+const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
+const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 std::string polku;
 
 namespace {
@@ -41,15 +45,14 @@ uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
 const Teksti kLevyke = {"levyke, jolla on tiedosto"_c, "den diskett, som innehåller filen"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kEiVirallinen = {"ei ole virallinen."_c, "är inte officiell."_c};
-const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
-const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 
-bool avaa(const std::string& paikka, const char* nimi) {
+// Only a regular file is opened, and without blocking: a FIFO, a device or
+// a directory is as good as missing, and so is a file larger than suurin.
+bool avaa(const std::string& paikka, const char* nimi, int64_t suurin) {
   auto path = platform::find_file(paikka, nimi);
   if (!path) return false;
-  int fd = platform::open_for_reading(*path);
+  int fd = platform::open_for_reading(*path, suurin);
   if (fd < 0) return false;
   datatiedosto = fd;
   polku = *path;
@@ -197,13 +200,13 @@ void suljedata() {
   datatiedosto = -1;
 }
 
-int16_t avaadata(const char* nimi, uint8_t flag) {
+int16_t avaadata(const char* nimi, uint8_t flag, int64_t suurin) {
   ruutu.activate();
   asetavari(7, 0);
   ehdoton = flag;
   suljedata();
   bool auki = false;
-  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi);
+  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi, suurin);
 
   // Places on removable media may just lack their disk: ask for it.
   for (int i = 1; !auki && i >= (samahakupaikka ? 1 : 0); --i) {
@@ -214,9 +217,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
       std::string kehote = std::string(kAseta()) + " " + platform::utf8_to_cp437(hakupaikka[i]) + ": " +
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
-      nappainohje(15);
+      nappainohje(Ohje::kLevyke);
       int k = odotanappain();
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;
@@ -229,7 +232,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
         ruutu.clreol();
       }
       ruutu.gotoxy(1, y - rivit >= 1 ? y - rivit : 1);
-      auki = avaa(hakupaikka[i], nimi);
+      auki = avaa(hakupaikka[i], nimi, suurin);
     }
   }
   if (!auki) return -1;
@@ -243,8 +246,8 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
 int luetavu() {
   if (puskurissa <= 0) return -1;
   if (puskurikohta >= puskurissa) {
-    const size_t n = datatiedosto >= 0 ? platform::read_bytes(datatiedosto, lukupuskuri, kPuskuri) : 0;
-    puskurissa = static_cast<int16_t>(n);
+    long n = datatiedosto >= 0 ? platform::read_bytes(datatiedosto, lukupuskuri, kPuskuri) : 0;
+    puskurissa = static_cast<int16_t>(n > 0 ? n : 0);
     puskurikohta = 0;
     // The sum covers the bytes before the end marker; summing each chunk
     // as it arrives keeps the per-byte path short. A 0xFF ends the data
@@ -314,7 +317,7 @@ void eivirallinen() {
   // The report goes over whatever screen was being read (the loading
   // screen's columns): its rows hold nothing else, also when it is the last
   // screen left on standard error.
-  std::string raportti = std::string("\r\n") + kTiedostoT() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
+  std::string raportti = std::string("\r\n") + kTiedosto() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
   if (ehdoton) raportti = raportti + kHanki1() + kHanki2() + "\r\n";
   ruutu.write_clean(raportti);
   asetavari(7, 0);

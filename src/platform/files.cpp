@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 namespace {
@@ -191,20 +192,6 @@ bool is_removable(const std::string& path) {
   return path.rfind("/media/", 0) == 0 || path.rfind("/run/media/", 0) == 0;
 }
 
-std::vector<std::string> removable_places() {
-  std::vector<std::string> out;
-  for (const char* root : {"/media", "/run/media"}) {
-    DIR* d = opendir(root);
-    if (!d) continue;
-    while (struct dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      out.push_back(std::string(root) + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  return out;
-}
-
 std::string temp_name() {
   for (unsigned n = static_cast<unsigned>(getpid()) % 100000;; ++n) {
     char name[16];
@@ -214,7 +201,7 @@ std::string temp_name() {
 }
 
 bool file_is_utf8(const std::string& path, std::string_view stops) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open_for_reading(path);
   if (fd < 0) return false;
   // Read in pieces: a sequence cut at a piece's end is carried to the next.
   char buf[8192];
@@ -244,20 +231,6 @@ bool file_is_utf8(const std::string& path, std::string_view stops) {
 bool write_stream(std::FILE* out, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), out);
   return std::fflush(out) == 0 && !std::ferror(out);
-}
-
-int open_for_reading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
-
-size_t read_bytes(int fd, void* buf, size_t n) {
-  for (;;) {
-    const ssize_t r = ::read(fd, buf, n);
-    if (r >= 0) return static_cast<size_t>(r);
-    if (errno != EINTR) return 0;
-  }
-}
-
-void close_file(int fd) {
-  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace platform

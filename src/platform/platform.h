@@ -163,17 +163,10 @@ void set_readonly(int fd);
 void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
-std::vector<std::string> removable_places();  // "drives" A and B
 std::string temp_name();                       // a name no file here has
 // Text of a command that answers without the terminal (--help, reports) on
 // an open stream, flushed; false when it was not written whole.
 bool write_stream(std::FILE* out, std::string_view text);
-// Raw reading of a file found as above: a descriptor, or -1 when it cannot
-// be opened; the count of bytes read into buf (0 at the end and on an
-// error); the close (a descriptor below 0 is none).
-int open_for_reading(const std::string& path);
-size_t read_bytes(int fd, void* buf, size_t n);
-void close_file(int fd);
 // Whether the file's bytes, up to the first of `stops` or its end, are
 // well-formed UTF-8 (plain ASCII is). False when it cannot be read.
 bool file_is_utf8(const std::string& path, std::string_view stops);

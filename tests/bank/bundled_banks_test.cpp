@@ -44,9 +44,7 @@ struct Merkinta {
 
 // Files whose text is still being reworked: the shape checks and the clean
 // load are not held against them yet. Empty it as the files are mended.
-const std::set<std::string> kPendingFiles = {
-    "RASOS", "RAPAN", "RAMAA", "RABES", "RALII", "RATRA", "T1.TXT", "T1S.TXT",
-};
+const std::set<std::string> kPendingFiles = {};
 bool pending(const std::string& nimi) { return kPendingFiles.count(nimi) != 0; }
 
 // A statement (K) or sub-statement (T) with its answer; `varsi` names its
@@ -282,7 +280,7 @@ TEST_F(BundledBanks, EveryExplanationFitsItsAnswerScreen) {
           if (osavaittamia[m]) tenttilista[ntenttilista++] = Tenttirivi{i, 4, ' ', 0, 1};
           tenttilista[ntenttilista++] = Tenttirivi{i, v->kirjain, ' ', 0, 1};
           keys("{Enter}");
-          naytavastaus(1, static_cast<int16_t>(ntenttilista - 1));
+          naytavastaus(Ohje::kJatka, static_cast<int16_t>(ntenttilista - 1));
           std::string seloste = v->seloste;
           std::string viimeinen = platform::cp437_to_utf8(seloste.substr(seloste.rfind('\n') + 1));
           EXPECT_NE(screen().find(viimeinen), std::string::npos)
