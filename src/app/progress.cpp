@@ -96,6 +96,15 @@ const Tekstit kRuotsiksi = {
     "Repetition",
 };
 
+const char* const kNimisaantoFi =
+    "zelvarin: nimi '%s' ei kelpaa: enintään 65 merkkiä, nimen viimeisessä osassa enintään yksi piste, "
+    "sen jälkeen enintään 3 merkkiä eikä EXE, COM tai BAT, ei merkkejä ? ja *, eikä laitteen nimi "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+const char* const kNimisaantoSv =
+    "zelvarin: namnet '%s' duger inte: högst 65 tecken, högst en punkt i namnets sista del, "
+    "efter den högst 3 tecken och inte EXE, COM eller BAT, inga tecken ? och *, och inte ett enhetsnamn "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+
 int ymparistonkieli() {
   for (const char* nimi : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* arvo = std::getenv(nimi);
@@ -350,6 +359,11 @@ int historiakomento(int argc, char** argv, FILE* out, FILE* err) {
   if (kertaus) {
     if (i >= argc) return std::fputs(t.kaytto, err), 2;
     nimi = argv[i++];
+    // The exam flow must be able to open it: the name prompt's own rules.
+    int pudonneita = 0;
+    const std::string nimi437 = platform::utf8_to_cp437(nimi, &pudonneita);
+    if (pudonneita != 0 || !tiedostonimeksi(nimi437.c_str()))
+      return std::fprintf(err, l == 1 ? kNimisaantoSv : kNimisaantoFi, nimi.c_str()), 2;
   }
   for (; i < argc; ++i) {
     if (kertaus && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {

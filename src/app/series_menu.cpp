@@ -70,7 +70,9 @@ int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
       return 1;
     case kLue:
       uudestaan = tenttiin(kutsuja, 4, virallinen, sivuja) == key::kEsc;
-      sarjavalmis = 1;
+      // A list read from a file has its file; one drawn because the file
+      // could not be read has only its paper, so its file is offered.
+      sarjavalmis = lista_tiedostosta() ? 1 : 0;
       return 1;
     default:
       // A selection counts only when the examiner accepted it.

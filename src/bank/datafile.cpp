@@ -3,9 +3,6 @@
 // while summing it, and the official-file test at its end marker.
 #include "bank/datafile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #ifdef __SSE2__
@@ -18,6 +15,7 @@
 #include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "platform/safe_files.h"
 
 uint8_t ehdoton = 0;
 uint8_t katsonappaimet = 1;
@@ -49,10 +47,12 @@ const Teksti kEiVirallinen = {"ei ole virallinen."_c, "är inte officiell."_c};
 const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
 const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 
-bool avaa(const std::string& paikka, const char* nimi) {
+// Only a regular file is opened, and without blocking: a FIFO, a device or
+// a directory is as good as missing, and so is a file larger than suurin.
+bool avaa(const std::string& paikka, const char* nimi, int64_t suurin) {
   auto path = platform::find_file(paikka, nimi);
   if (!path) return false;
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = platform::open_for_reading(*path, suurin);
   if (fd < 0) return false;
   datatiedosto = fd;
   polku = *path;
@@ -64,13 +64,13 @@ bool avaa(const std::string& paikka, const char* nimi) {
 int raakatavu() {
   if (puskurikohta < puskurissa) return lukupuskuri[puskurikohta++];
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1 ? b : -1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1 ? b : -1;
 }
 
 bool lisaatavuja() {
   if (puskurikohta < puskurissa) return true;
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1;
 }
 
 #ifndef __SSE2__
@@ -193,17 +193,17 @@ int odotanappain() {
 }
 
 void suljedata() {
-  if (datatiedosto >= 0) ::close(datatiedosto);
+  platform::close_file(datatiedosto);
   datatiedosto = -1;
 }
 
-int16_t avaadata(const char* nimi, uint8_t flag) {
+int16_t avaadata(const char* nimi, uint8_t flag, int64_t suurin) {
   ruutu.activate();
   asetavari(7, 0);
   ehdoton = flag;
   suljedata();
   bool auki = false;
-  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi);
+  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi, suurin);
 
   // Places on removable media may just lack their disk: ask for it.
   for (int i = 1; !auki && i >= (samahakupaikka ? 1 : 0); --i) {
@@ -229,7 +229,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
         ruutu.clreol();
       }
       ruutu.gotoxy(1, y - rivit >= 1 ? y - rivit : 1);
-      auki = avaa(hakupaikka[i], nimi);
+      auki = avaa(hakupaikka[i], nimi, suurin);
     }
   }
   if (!auki) return -1;
@@ -243,7 +243,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
 int luetavu() {
   if (puskurissa <= 0) return -1;
   if (puskurikohta >= puskurissa) {
-    ssize_t n = datatiedosto >= 0 ? ::read(datatiedosto, lukupuskuri, kPuskuri) : 0;
+    long n = datatiedosto >= 0 ? platform::read_bytes(datatiedosto, lukupuskuri, kPuskuri) : 0;
     puskurissa = static_cast<int16_t>(n > 0 ? n : 0);
     puskurikohta = 0;
     // The sum covers the bytes before the end marker; summing each chunk

@@ -14,7 +14,9 @@ extern std::string datanimi;     // the name as the caller gave it (messages)
 extern std::string polku;        // the path under which the file was opened
 
 // 0 when the file is open, -1 when it was not found or the user gave up.
-int16_t avaadata(const char* nimi, uint8_t ehdoton);
+// Only a regular file is opened, never blocking on a FIFO or a device; with
+// suurin above 0 a larger file is refused too.
+int16_t avaadata(const char* nimi, uint8_t ehdoton, int64_t suurin = 0);
 // The next data byte ('$' arrives as 0x15), -1 at the end of the data.
 int luetavu();
 // Takes the run of ordinary bytes (none that luetavu translates, ends a

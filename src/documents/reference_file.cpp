@@ -48,6 +48,9 @@ const Teksti ylenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finn
 
 // Room for a data-file name, a space and a whole version line.
 constexpr int kRivimax = 40;
+// No reference file is larger: every line, the identification, the three
+// part lines and one per statement, as long as a screen row in UTF-8.
+constexpr int64_t kSuurinViite = int64_t{kMaxKyse + 4} * 80 * 3;
 
 struct Nimi {
   int16_t moduli, osa, kieli;
@@ -138,6 +141,14 @@ int vaiterivi(const char* rivi, int16_t p) {
     odotaenter();
     return -1;
   }
+  // A statement listed twice would be answered and scored twice: refused
+  // like a part named twice.
+  const uint8_t oma = static_cast<uint8_t>(ala ? kirjain : alavaitteet() ? 4 : 0);
+  for (int16_t i = 0; i < ntenttilista; ++i)
+    if (tenttilista[i].kyse == kyse && tenttilista[i].kirjain == oma) {
+      hylkaa(1);
+      return -1;
+    }
   if (ntenttilista >= kMaxKyse) {
     asetavari(13, 0);
     ruutu.write(ylenmaarin());
@@ -148,7 +159,7 @@ int vaiterivi(const char* rivi, int16_t p) {
   Tenttirivi& e = tenttilista[ntenttilista++];
   e = Tenttirivi{};
   e.kyse = kyse;
-  e.kirjain = static_cast<uint8_t>(ala ? kirjain : alavaitteet() ? 4 : 0);
+  e.kirjain = oma;
   e.merkki = ' ';
   const Kyse* k = kyseptr[kyse];
   ++tenttimaarat[k->osa][k->ryhma];
@@ -204,7 +215,7 @@ int16_t viitteenluku(int16_t& virallinen) {
     while (!uusinimi) {  // the official question for this file
       int16_t v = kyllaei(virallinenkysymys());
       virallinen = v == 0;
-      if (avaadata(nimi, static_cast<uint8_t>(virallinen)) != 0) {
+      if (avaadata(nimi, static_cast<uint8_t>(virallinen), kSuurinViite) != 0) {
         ruutu.printf("%s '%s' %s\n", tiedostoa(), nimi, eiloydy());
         virallinen = 0;
         sarjavalmis = 0;

@@ -19,11 +19,16 @@ const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
 const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
 const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
 
+bool g_tiedostosta = false;
+
 }  // namespace
+
+bool lista_tiedostosta() { return g_tiedostosta; }
 
 int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
   kyselytapa = tapa;
   virallinen = 0;
+  g_tiedostosta = false;
   int16_t r = -1;
   if (tapa == 2 || tapa == 4) {
     tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
@@ -32,6 +37,7 @@ int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& si
       if (luku == key::kEsc) return key::kEsc;
       if (luku == 0) {
         r = 0;
+        g_tiedostosta = true;
       } else {
         virallinen = 0;
         ruutuvari(13);

@@ -3,10 +3,6 @@
 // page change, so that a crash loses at most the page on the screen.
 #include "exercise/history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +12,7 @@
 #include "bank/modules.h"
 #include "console/state.h"
 #include "platform/cp437.h"
+#include "platform/safe_files.h"
 
 namespace {
 
@@ -28,6 +25,8 @@ struct Tila {
   bool kirjataan = false;
   const char* tapa = "";
   std::string odottavat;  // lines not yet appended
+  std::string polku;      // the file, while answers are recorded
+  bool hakemisto = false;  // its directory was made and found private
   bool epaonnistui = false;
   bool ilmoitus_sovittu = false;
   std::string virhe;  // what went wrong, for the message at the end
@@ -52,13 +51,11 @@ void epaonnistui(const std::string& polku, int virhe) {
   }
 }
 
-// Makes the directories of the file's path (mode 0700, as state is private).
-bool hakemistot(const std::string& polku) {
-  for (size_t i = 1; (i = polku.find('/', i)) != std::string::npos; ++i) {
-    std::string osa = polku.substr(0, i);
-    if (::mkdir(osa.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+// The answers of the page on the screen when a signal ends the program;
+// the handler runs only while no change of them is half done.
+void signaalilla() {
+  if (!g.kirjataan || !g.hakemisto || g.odottavat.empty() || g.polku.empty()) return;
+  platform::append_private(g.polku.c_str(), kOtsake, g.odottavat.data(), g.odottavat.size());
 }
 
 std::string ilman_erottimia(std::string s) {
@@ -111,6 +108,8 @@ std::string historiatiedosto() {
 }
 
 void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
+  platform::TerminationGuard pidata;
+  platform::on_termination(signaalilla);
   g.odottavat.clear();
   const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
   g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
@@ -132,26 +131,30 @@ void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
   m.vastaus = vastaus;
   m.oikein = oikein;
   m.tapa = g.tapa;
-  g.odottavat += historiarivi(m);
+  const std::string rivi = historiarivi(m);
+  platform::TerminationGuard pidata;
+  if (!g.hakemisto) {
+    // Made on the first answer, so that a signal finds it ready.
+    g.polku = historiatiedosto();
+    if (g.polku.empty()) {
+      g.kirjataan = false;
+      return;
+    }
+    if (int virhe = platform::private_directory(g.polku)) return epaonnistui(g.polku, virhe);
+    g.hakemisto = true;
+  }
+  g.odottavat += rivi;
 }
 
 void historia_kirjaa() {
+  platform::TerminationGuard pidata;
   if (g.odottavat.empty()) return;
-  const std::string polku = historiatiedosto();
-  if (polku.empty()) {
+  if (g.polku.empty()) {
     g.odottavat.clear();
     return;
   }
-  if (!hakemistot(polku)) return epaonnistui(polku, errno);
-  int fd = ::open(polku.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return epaonnistui(polku, errno);
-  struct stat st;
-  std::string teksti = (::fstat(fd, &st) == 0 && st.st_size == 0 ? kOtsake : "") + g.odottavat;
-  // One write: appends of whole pages from two runs never interleave.
-  ssize_t n = ::write(fd, teksti.data(), teksti.size());
-  int virhe = n < 0 ? errno : ENOSPC;
-  if (::close(fd) != 0 && n == static_cast<ssize_t>(teksti.size())) n = -1, virhe = errno;
-  if (n != static_cast<ssize_t>(teksti.size())) return epaonnistui(polku, virhe);
+  if (int virhe = platform::append_private(g.polku.c_str(), kOtsake, g.odottavat.data(), g.odottavat.size()))
+    return epaonnistui(g.polku, virhe);
   g.odottavat.clear();
 }
 
@@ -194,20 +197,22 @@ std::optional<Vastausmerkinta> jasenna(const std::string& rivi) {
 
 std::vector<Vastausmerkinta> luehistoria(const std::string& polku) {
   std::vector<Vastausmerkinta> out;
-  FILE* f = std::fopen(polku.c_str(), "re");
-  if (f == nullptr) return out;
+  std::string teksti;
+  if (!platform::read_private_file(polku, teksti)) return out;
   std::string rivi;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
+  for (char c : teksti) {
     if (c != '\n') {
-      rivi += static_cast<char>(c);
+      rivi += c;
       continue;
     }
     if (auto m = jasenna(rivi)) out.push_back(*m);
     rivi.clear();
   }
   // A last line without its line end was cut short by a crash: not trusted.
-  std::fclose(f);
   return out;
 }
 
-void reset_history_state() { g = Tila{}; }
+void reset_history_state() {
+  platform::TerminationGuard pidata;
+  g = Tila{};
+}

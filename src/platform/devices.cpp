@@ -4,6 +4,8 @@
 // ZELVARIN_PRN setting is handed to /bin/sh, the document goes to stdin.
 #include "platform/devices.h"
 
+#include "platform/safe_files.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +24,8 @@ namespace platform {
 namespace {
 
 // A slow printer may take long over a page; only this long without a byte
-// taken is a device that is not ready.
+// taken is a device that is not ready. The print command gets as long to
+// take a byte, and as long to end once it has the whole document.
 constexpr int kPortWaitMs = 30000;
 int g_port_wait_ms = kPortWaitMs;
 std::map<std::string, std::string, std::less<>> g_port_paths;
@@ -54,11 +57,11 @@ class FdSink : public Sink {
   // text: a file on disk, written as a text file of this system (UTF-8, or
   // ISO 8859-1 while the printer translation is active); a port gets the
   // bytes as they are.
-  // path: a regular file, removed when it could not be written whole, so
-  // that no partial document is left looking complete.
   // wait_ms: how long a device opened without blocking may take nothing.
-  FdSink(int fd, bool sync, bool text, std::string path = "", int wait_ms = 0)
-      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)), wait_ms_(wait_ms) {}
+  // path, temp: a document file is written to the temporary and renamed
+  // over path only when it is whole, so a failure leaves the old file.
+  FdSink(int fd, bool text, int wait_ms, std::string path = "", std::string temp = "")
+      : fd_(fd), text_(text), wait_ms_(wait_ms), path_(std::move(path)), temp_(std::move(temp)) {}
   ~FdSink() override { close(); }
   // A document comes in many small pieces; the system gets few large writes.
   bool write(std::string_view bytes, bool latin1) override {
@@ -81,18 +84,19 @@ class FdSink : public Sink {
   bool close() override {
     if (fd_ < 0) return ok_;
     flush();
-    // A file the user relies on must be on the disk before it is reported.
-    if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
-    if (::close(fd_) != 0) ok_ = false;
+    if (!temp_.empty()) {
+      ok_ = commit_temp(fd_, temp_, path_, ok_);
+    } else if (::close(fd_) != 0) {
+      ok_ = false;
+    }
     fd_ = -1;
-    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
 
  private:
   bool put(std::string_view bytes) {
     if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
+      if (!send(bytes)) ok_ = false;
       return ok_;
     }
     buf_.append(bytes);
@@ -100,25 +104,28 @@ class FdSink : public Sink {
     return ok_;
   }
   void flush() {
-    if (ok_ && !buf_.empty() && !write_all(fd_, buf_, wait_ms_)) ok_ = false;
+    if (ok_ && !buf_.empty() && !send(buf_)) ok_ = false;
     buf_.clear();
+  }
+  bool send(std::string_view bytes) {
+    return temp_.empty() ? write_all(fd_, bytes, wait_ms_) : write_all_bytes(fd_, bytes.data(), bytes.size());
   }
   static constexpr size_t kBuffer = 16384;
   int fd_;
-  bool sync_;
   bool text_;
-  std::string path_;
   int wait_ms_;
+  std::string path_;
+  std::string temp_;
   bool ok_ = true;
   std::string buf_;
 };
 
 class SpoolerSink : public Sink {
  public:
-  SpoolerSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+  SpoolerSink(int fd, pid_t pid, int wait_ms) : fd_(fd), pid_(pid), wait_ms_(wait_ms) {}
   ~SpoolerSink() override { close(); }
   bool write(std::string_view bytes, bool latin1) override {
-    if (fd_ >= 0 && ok_ && !write_all(fd_, document_to_utf8(bytes, latin1), 0)) ok_ = false;
+    if (fd_ >= 0 && ok_ && !write_all(fd_, document_to_utf8(bytes, latin1), wait_ms_)) ok_ = false;
     return ok_;
   }
   bool close() override {
@@ -127,6 +134,12 @@ class SpoolerSink : public Sink {
       fd_ = -1;
     }
     if (pid_ > 0) {
+      // A command that took nothing is not waited for again; one that had
+      // everything gets the same time to end.
+      if (!ok_ || !ended_within(wait_ms_)) {
+        ok_ = false;
+        ::kill(-pid_, SIGKILL);
+      }
       int status = 0;
       while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
@@ -137,8 +150,21 @@ class SpoolerSink : public Sink {
   }
 
  private:
+  bool ended_within(int ms) {
+    for (int waited = 0;; waited += 10) {
+      // Looked at, not reaped: the close takes its status.
+      siginfo_t info;
+      info.si_pid = 0;
+      int r = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno != EINTR)) return true;
+      if (waited >= ms) return false;
+      struct timespec ts{0, 10 * 1000000L};
+      nanosleep(&ts, nullptr);
+    }
+  }
   int fd_;
   pid_t pid_;
+  int wait_ms_;
   bool ok_ = true;
 };
 
@@ -208,11 +234,10 @@ std::string port_path(std::string_view device) {
 }
 
 std::unique_ptr<Sink> open_file_sink(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string temp;
+  int fd = create_temp_for(path, temp);
   if (fd < 0) return nullptr;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
+  return std::make_unique<FdSink>(fd, true, 0, path, temp);
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -222,7 +247,7 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (fd < 0) return nullptr;
   // A device that goes away must fail the write, not kill the program.
   ::signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<FdSink>(fd, false, false, "", g_port_wait_ms);
+  return std::make_unique<FdSink>(fd, false, g_port_wait_ms);
 }
 
 void set_port_path(std::string_view device_upper, const std::string& path) {
@@ -250,6 +275,8 @@ std::unique_ptr<Sink> open_spooler_sink() {
     return nullptr;
   }
   if (pid == 0) {
+    // Its own process group: a command that outstays its time goes whole.
+    ::setpgid(0, 0);
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(pipefd[0], 0);
     if (null >= 0) {
@@ -261,8 +288,12 @@ std::unique_ptr<Sink> open_spooler_sink() {
     else ::execlp("lp", "lp", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::setpgid(pid, pid);
   ::close(pipefd[0]);
-  return std::make_unique<SpoolerSink>(pipefd[1], pid);
+  // Never blocked by a command that does not read: the writes wait for it
+  // as for a slow port.
+  ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
+  return std::make_unique<SpoolerSink>(pipefd[1], pid, g_port_wait_ms);
 }
 
 std::unique_ptr<Sink> open_console_sink(Area& area) { return std::make_unique<ConsoleSink>(area); }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 namespace {
@@ -213,7 +214,7 @@ std::string temp_name() {
 }
 
 bool file_is_utf8(const std::string& path, std::string_view stops) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open_for_reading(path);
   if (fd < 0) return false;
   // Read in pieces: a sequence cut at a piece's end is carried to the next.
   char buf[8192];

@@ -23,6 +23,7 @@
 #include "platform/key_decoder.h"
 #include "platform/locale.h"
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 
@@ -78,7 +79,6 @@ struct termios g_saved_termios;
 bool g_have_termios = false;
 char g_restore_seq[256];
 size_t g_restore_len = 0;
-struct sigaction g_old_actions[32];
 
 void restore_terminal_raw() {
   if (g_tty_fd < 0) return;
@@ -92,13 +92,6 @@ void restore_terminal_raw() {
 // Monochrome as the program asked for it (BW, NO_COLOR): drawn in the
 // terminal's own colours, high intensity as bold.
 bool g_mono = false;
-
-void on_fatal_signal(int sig) {
-  restore_terminal_raw();
-  // Hand the signal to whoever had it before (default action, or a sanitizer).
-  sigaction(sig, &g_old_actions[sig], nullptr);
-  raise(sig);
-}
 
 const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
@@ -421,12 +414,7 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
   // Before newterm: curses takes only signals still at their default, and its
   // own SIGTERM handler would end the program with status 1, not by the signal.
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_fatal_signal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(sig, &sa, &g_old_actions[sig]);
+  install_signal_handlers(restore_terminal_raw);
   SCREEN* scr = newterm(nullptr, tty, tty);
   if (scr == nullptr) {
     std::fputs(unusable_terminal_text(), stderr);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The document path: deferred line ends and tabs, the end marker, the
 // ISO 8859-1 translation, the destinations and the spooler.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/output.h"
+#include "platform/devices.h"
 #include "console/state.h"
 #include "platform/cp437.h"
+#include "platform/safe_files.h"
 #include "support/harness.h"
 
 using testing_support::ProgramTest;
@@ -145,6 +149,42 @@ TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
 
 // A failed spooler is reported at the close, and the report stays until a
 // key: the next screen would wipe it.
+// A print command that takes nothing, or does not end once it has the whole
+// document, is killed after the wait and reported as a printer that did not
+// open; one that reads and ends is waited for.
+TEST_F(OutputTest, APrintCommandThatHangsIsKilledAfterTheWait) {
+  platform::set_port_wait_ms(300);
+  const std::string pid = dir_.file("pid");
+  struct Case {
+    std::string command;
+    size_t size;  // of the document
+    bool ok;
+  };
+  const Case cases[] = {
+      {"echo $$ > " + pid + "; exec sleep 600", 10, false},             // never reads
+      {"echo $$ > " + pid + "; exec sleep 600", 1 << 20, false},        // a pipe-full and more
+      {"echo $$ > " + pid + "; cat >/dev/null; exec sleep 600", 10, false},  // reads, never ends
+      {"echo $$ > " + pid + "; cat >/dev/null; sleep 0.1", 1 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + std::to_string(c.size));
+    ruutu.clrscr();
+    setenv("ZELVARIN_PRN", c.command.c_str(), 1);
+    ASSERT_EQ(avaakirjoitin(tuloste), 2);
+    keys("{Enter}");
+    EXPECT_TRUE(until_script_ends([&] {
+      tulostateksti(&tuloste, std::string(c.size, 'x'));
+      tulosta(&tuloste, "%c", kDokumentinLoppu);
+    }));
+    EXPECT_EQ(tuloste.epaonnistui(), !c.ok);
+    EXPECT_EQ(screen().find("PRN ei aukea") != std::string::npos, !c.ok) << screen();
+    const long child = std::atol(dir_.read("pid").c_str());
+    ASSERT_GT(child, 0);
+    EXPECT_NE(::kill(static_cast<pid_t>(child), 0), 0) << "the command is gone";
+  }
+  platform::set_port_wait_ms(0);
+}
+
 TEST_F(OutputTest, AFailedSpoolerIsReportedAtCloseUntilAKey) {
   setenv("ZELVARIN_PRN", "false", 1);
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
@@ -186,9 +226,12 @@ TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
 }
 
 TEST_F(OutputTest, WriteFailuresAreRemembered) {
-  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink("/dev/full"), 0, "/dev/full"));
+  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(dir_.file("doc")), 0, "doc"));
+  platform::set_write_fault(0, ENOSPC);  // a full disk
   tulosta(&tuloste, "x%c", kDokumentinLoppu);
+  platform::set_write_fault(0, 0);
   EXPECT_TRUE(tuloste.epaonnistui());
+  EXPECT_FALSE(dir_.exists("doc"));
 }
 
 TEST_F(OutputTest, TodayComesFromTheClock) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reference files: written after a series and read back into the same list,
 // the bank switch to the other language, and every way a file is refused.
+#include <cstdio>
 #include <cstring>
 
 #include "bank/lines.h"
@@ -207,9 +208,15 @@ TEST_F(ReferenceTest, EveryRefusalReportsAndFails) {
 }
 
 TEST_F(ReferenceTest, MoreStatementsThanTheListHoldsAreRefused) {
-  build_k_bank({k_group(0, 1, 3)});
-  std::string file = "v\r\nRASOS K-1\r\n";
-  for (int i = 0; i <= kMaxKyse; ++i) file += "01001\r\n";
+  // Distinct entries, stems and sub-statements, more than the list holds.
+  build_t_bank(1, {t_group(1, 600, 4)});
+  std::string file = "v\r\nT1.TXT T1-1\r\n";
+  for (int n = 1; n <= 600; ++n) {
+    char ref[8];
+    std::snprintf(ref, sizeof ref, "01%03d", n);
+    file += std::string(ref) + "\r\n";
+    for (char l : {'A', 'B', 'C', 'D'}) file += std::string(ref) + l + "\r\n";
+  }
   dir_.write("ISO.REF", file);
   int16_t virallinen = 0;
   EXPECT_EQ(read("iso.ref {Enter} E", virallinen), -1);

@@ -154,6 +154,16 @@ TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
   EXPECT_EQ(ntenttilista, 3);
 }
 
+// A file that cannot be read gives a drawn exam: its paper has no other
+// record than the reference file, so that file is offered.
+TEST_F(SeriesTest, AnExamDrawnForAnUnreadableFileIsOfferedItsReferenceFile) {
+  ASSERT_TRUE(run(1, "L puuttuu.ref {Enter} E {Enter} {Enter} T {Enter} K viite.ref {Enter} {Enter} T {Enter} {Enter}"));
+  ASSERT_TRUE(dir_.exists("viite.ref"));
+  const std::string ref = dir_.read("viite.ref");
+  EXPECT_NE(ref.find("T1.TXT T1-1\r\n"), std::string::npos) << ref;
+  EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
+}
+
 // The bundled T1 banks: the copy in the other language gets B and D, and the
 // screen bank comes back in the interface language.
 TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
