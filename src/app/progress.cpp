@@ -13,10 +13,10 @@
 #include <ctime>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "composition/part_choice.h"
 #include "console/filename.h"
@@ -30,8 +30,6 @@
 #include "platform/headless.h"
 
 namespace {
-
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
@@ -148,18 +146,17 @@ bool lataa(int m, int l) {
 // the last answer of each item counts.
 Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkintoja) {
   Pankki p{m, {}};
-  std::map<std::tuple<int, int, int, int>, size_t> paikka;  // (part, group number, number, letter)
+  std::map<Viite, size_t> paikka;
   for (int16_t i = 0; i < nkyseptr; ++i) {
     Kyse* k = kyseptr[i];
-    const int ryhma = ryhmat[k->osa][k->ryhma].numero;
     if (osavaittamia[m]) {
       for (Vaite* v = k->seuraava; v; v = v->seuraava) {
         if (!v->kirjain) continue;
-        paikka[{k->osa, ryhma, k->numero, v->kirjain}] = p.kohdat.size();
+        paikka[viite(i, v->kirjain)] = p.kohdat.size();
         p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma});
       }
     } else {
-      paikka[{k->osa, ryhma, k->numero, 0}] = p.kohdat.size();
+      paikka[viite(i)] = p.kohdat.size();
       p.kohdat.push_back({i, 0, k->osa, k->ryhma});
     }
   }
@@ -172,7 +169,8 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkinto
         if (h.tiedosto == platform::cp437_to_utf8(tiedostonimet[m][o][l])) osa = o;
     if (osa < 0) continue;
     ++merkintoja;
-    auto j = paikka.find({osa, h.ryhma, h.numero, static_cast<unsigned char>(h.kirjain)});
+    auto j = paikka.find(Viite{static_cast<uint8_t>(osa), static_cast<int16_t>(h.ryhma),
+                               static_cast<int16_t>(h.numero), static_cast<uint8_t>(h.kirjain)});
     if (j == paikka.end()) continue;  // not in this bank (an older one)
     Kohta& kohta = p.kohdat[j->second];
     kohta.vastattu = true;

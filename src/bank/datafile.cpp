@@ -20,6 +20,9 @@
 uint8_t ehdoton = 0;
 uint8_t katsonappaimet = 1;
 std::string datanimi;
+const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
+const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 std::string polku;
 
 namespace {
@@ -42,10 +45,7 @@ uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
 const Teksti kLevyke = {"levyke, jolla on tiedosto"_c, "den diskett, som innehåller filen"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kEiVirallinen = {"ei ole virallinen."_c, "är inte officiell."_c};
-const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
-const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 
 // Only a regular file is opened, and without blocking: a FIFO, a device or
 // a directory is as good as missing, and so is a file larger than suurin.
@@ -214,9 +214,9 @@ int16_t avaadata(const char* nimi, uint8_t flag, int64_t suurin) {
       std::string kehote = std::string(kAseta()) + " " + platform::utf8_to_cp437(hakupaikka[i]) + ": " +
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
-      nappainohje(15);
+      nappainohje(Ohje::kLevyke);
       int k = odotanappain();
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;
@@ -314,7 +314,7 @@ void eivirallinen() {
   // The report goes over whatever screen was being read (the loading
   // screen's columns): its rows hold nothing else, also when it is the last
   // screen left on standard error.
-  std::string raportti = std::string("\r\n") + kTiedostoT() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
+  std::string raportti = std::string("\r\n") + kTiedosto() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
   if (ehdoton) raportti = raportti + kHanki1() + kHanki2() + "\r\n";
   ruutu.write_clean(raportti);
   asetavari(7, 0);

@@ -19,7 +19,6 @@ namespace {
 const Teksti kHylatty = {"Seloste hylätty!"_c, "Redogörelsen övergiven"_c};
 const Teksti kKeskeytetty = {"Väittämien luku keskeytetty!"_c, "Läsning av påståendena avbruten"_c};
 const Teksti kVirheita = {"Tiedostossa virheitä"_c, "Fel i filen"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 
 uint8_t virheotsake = 0;  // the first file error of the run marks the screen
 
@@ -120,7 +119,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
     a.textattr(vanha);
     asetavari(7, 0);
   }
-  platform::stdout_printf("%s '%s': ", kTiedostoT(), nimi);
+  platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
   platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
   if (odotanappain() == '*') platform::exit_program(0);
   a.activate();
@@ -229,8 +228,7 @@ void kysepohja(int16_t m, int16_t p, char* edlaji) {
   *edlaji = laji;
 }
 
-int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t show, int16_t,
-                 int16_t w) {
+int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t show, int16_t w) {
   lk.m = m;
   lk.p = p;
   lk.nimi = tiedostonimet[m][p][l];

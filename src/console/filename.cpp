@@ -11,10 +11,10 @@
 
 namespace {
 
-const Teksti nimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
-const Teksti kelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
-const Teksti loytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
-const Teksti paalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
+const Teksti kNimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
+const Teksti kKelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
+const Teksti kLoytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
+const Teksti kPaalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
 
 struct Laitenimi {
   const char* nimi;
@@ -70,7 +70,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
                      char* oletus) {
   char puskuri[kNimipituus + 3];
   for (;;) {
-    ruutu.write(nimeapaa());
+    ruutu.write(kNimeapaa());
     ruutu.put(' ');
     ruutu.write(mika);
     ruutu.write(mika2);
@@ -105,7 +105,7 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     if (laji < 0 || (polku && !platform::is_regular_file(*polku))) {
       if (oletettu) oletus[1] = 0;
       piip();
-      ruutu.write(kelvoton());
+      ruutu.write(kKelvoton());
       ruutu.put('\n');
       continue;
     }
@@ -114,9 +114,9 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
       hyvaksytty = laji == kKohdeTiedosto;
     } else if (polku) {
       // The default too: a name offered is no leave to overwrite.
-      ruutu.write(loytyy());
+      ruutu.write(kLoytyy());
       ruutu.put(' ');
-      hyvaksytty = kyllaeioletus(paalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
+      hyvaksytty = kyllaeioletus(kPaalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
       if (hyvaksytty) platform::clear_readonly(*polku);
       else if (oletettu) oletus[1] = 0;
     } else {

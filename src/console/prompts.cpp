@@ -126,7 +126,7 @@ char* luerivi(char* puskuri) {
 
 void odotaenter() {
   while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  nappainohje(Ohje::kJatka);
   for (;;) {
     int k = lue_nappain();
     if (on_enter(k)) return;
@@ -136,9 +136,9 @@ void odotaenter() {
 
 void odotakuittaus() {
   while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  nappainohje(Ohje::kJatka);
   lue_nappain();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
 void ohjeluku() {
@@ -177,4 +177,16 @@ void riviluku(int ylarivi, int sarake, int maara) {
   piip();
   ruutu.gotoxy(x0, ylarivi);
   platform::flush();
+}
+
+void tutkijavihje(std::initializer_list<const char*> rivit) {
+  for (const char* rivi : rivit) {
+    // A row that scrolls in takes the colour of the text above it.
+    ruutu.put('\n');
+    asetavari(12, 0);
+    ruutu.write(rivi);
+    asetavari(7, 0);
+    ruutu.clreol();
+  }
+  ruutu.gotoxy(1, ruutu.wherey() - static_cast<int>(rivit.size()));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "console/state.h"
 #include "platform/keys.h"
@@ -37,6 +38,11 @@ void riviluku(int ylarivi, int sarake, int maara);
 extern const Teksti kyllaeinapit;  // "KE\x1b" / "JN\x1b"
 inline char kylla_kirjain() { return kyllaeinapit()[0]; }
 inline char ei_kirjain() { return kyllaeinapit()[1]; }
+
+// An examiner's hint in light red on the rows below the cursor, one row per
+// text; the cursor comes back to column 1 of its own row, above the hint
+// even when writing the hint scrolled the area.
+void tutkijavihje(std::initializer_list<const char*> rivit);
 
 // True when text is the Esc text of luerivi.
 inline bool on_esc(const char* text) { return text[0] == key::kEsc && text[1] == 0; }

@@ -16,17 +16,15 @@
 
 namespace {
 
-const Teksti kRyhmaT{"Väiteryhmä"_c, "Påståendegrupp"_c};
-const Teksti kSivuT{"sivu"_c, "sida"_c};
 
 void otsikkorivi(const Tenttirivi& e, int16_t sivu) {
   Kyse* k = kyse_of(e);
   const Ryhma& r = ryhmat[k->osa][k->ryhma];
   char teksti[200];
   if (r.otsikko != nullptr)
-    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivu(), sivu);
   else
-    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kRyhmaT(), r.numero, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kVaiteryhma(), r.numero, kSivu(), sivu);
   ruutu.gotoxy(1, 1);
   keskita(ruutu, 80, teksti);
 }
@@ -49,7 +47,7 @@ void nollaamerkit() {
   for (int i = 0; i < ntenttilista; ++i) tenttilista[i].merkki = '?';
 }
 
-int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
+int16_t naytasivu(int16_t sivu, int16_t paikka, Ohje ohje) {
   for (;;) {
     ruutu.clrscr();
     int16_t rivi = 3;
@@ -71,7 +69,7 @@ int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
   }
 }
 
-int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
+int16_t vastaasivu(int16_t sivu, int16_t paikka, Ohje ohje) {
   int16_t eka = -1, vika = -1;
   for (int16_t i = 0; i < ntenttilista; ++i)
     if (tenttilista[i].sivu == sivu) {
@@ -88,10 +86,15 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
 
   for (;;) {
     Tenttirivi& e = tenttilista[i];
-    int16_t koodi;
-    if (i == ntenttilista - 1) koodi = kyselytapa <= 1 ? 14 : kyselytapa == 3 ? 22 : 17;
-    else koodi = static_cast<int16_t>(ohje + (i <= alavaitteet() ? kOhjeEiEdellista : 0));
-    nappainohje(koodi);
+    Ohje palkki = ohje;
+    if (i == ntenttilista - 1) {
+      palkki = harjoitusta(kyselytapa)                  ? Ohje::kPaluuTakaisin
+               : kyselytapa == Kyselytapa::kOmavalinta ? Ohje::kValmisLopussa
+                                                       : Ohje::kTarkastaLopussa;
+    } else if (i <= alavaitteet()) {
+      palkki = ilman_edellista(ohje);
+    }
+    nappainohje(palkki);
     ruutu.gotoxy(3, e.ruuturivi);
     platform::flush();
 
@@ -151,7 +154,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         else k = kEdellinenLopusta;
         break;
       case kVastaus:
-        if (kyselytapa == 3) {
+        if (kyselytapa == Kyselytapa::kOmavalinta) {
           piip();
         } else if (tenttitila == 1 || vastaus == vaite_of(e)->vastaus) {
           historia_vastaus(e, vastaus, vastaus == vaite_of(e)->vastaus);
@@ -161,14 +164,14 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         } else {
           historia_vastaus(e, vastaus, false);
           piip();
-          naytavastaus(1, i);
+          naytavastaus(Ohje::kJatka, i);
           e.merkki = '!';
           kirjoita_merkki('!');
           k = kPiirraUudelleen;
         }
         break;
       case kValinta:
-        if (kyselytapa != 3) {
+        if (kyselytapa != Kyselytapa::kOmavalinta) {
           piip();
         } else if (alavaitteet()) {
           merkitsekyse(i);
@@ -182,7 +185,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
       case kKysymys:
         e.merkki = '?';
         kirjoita_merkki('?');
-        if (kyselytapa == 3) {
+        if (kyselytapa == Kyselytapa::kOmavalinta) {
           if (alavaitteet()) {
             if (tarkistakyse(i)) k = kPiirraUudelleen;
           } else {
@@ -191,10 +194,10 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         }
         break;
       case kNayta:
-        if (kyselytapa == 3 || tenttitila == 1) {
+        if (kyselytapa == Kyselytapa::kOmavalinta || tenttitila == 1) {
           piip();
         } else {
-          naytavastaus(1, i);
+          naytavastaus(Ohje::kJatka, i);
           k = kPiirraUudelleen;
         }
         break;

@@ -16,7 +16,6 @@
 
 namespace {
 
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 const char* const kKielet[2] = {"fi", "sv"};
 const char* const kTavat[5] = {"each", "browse", "drawn", "", "file"};
 const char* const kOtsake = "# zelvarin history 1: time module language file version reference letter answer result mode\n";
@@ -107,27 +106,27 @@ std::string historiatiedosto() {
   return std::string(koti) + "/.local/state/zelvarin/history";
 }
 
-void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
+void historia_alkaa(Kutsuja kutsuja, Kyselytapa tapa, int16_t virallinen) {
   platform::TerminationGuard pidata;
   platform::on_termination(signaalilla);
   g.odottavat.clear();
-  const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
+  const bool oma = kutsuja == Kutsuja::kHarjoitus && virallinen == 0 && tapa != Kyselytapa::kOmavalinta;
   g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
-  g.tapa = g.kirjataan ? kTavat[tapa] : "";
+  g.tapa = g.kirjataan ? kTavat[static_cast<int>(tapa)] : "";
 }
 
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
   if (!g.kirjataan) return;
-  const Kyse* k = kyse_of(e);
+  const Viite v = viite_of(e);
   Vastausmerkinta m;
   m.aika = aika(platform::now_seconds());
   m.moduli = moduli;
   m.kieli = ladattukieli == 1 ? 1 : 0;
-  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][k->osa][m.kieli]);
-  m.versio = platform::cp437_to_utf8(versio[k->osa]);
-  m.ryhma = ryhmat[k->osa][k->ryhma].numero;
-  m.numero = k->numero;
-  m.kirjain = on_alavaite(e) ? static_cast<char>(e.kirjain) : 0;
+  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][v.osa][m.kieli]);
+  m.versio = platform::cp437_to_utf8(versio[v.osa]);
+  m.ryhma = v.ryhma;
+  m.numero = v.numero;
+  m.kirjain = static_cast<char>(v.kirjain);
   m.vastaus = vastaus;
   m.oikein = oikein;
   m.tapa = g.tapa;

@@ -63,7 +63,8 @@ class FdSink : public Sink {
   FdSink(int fd, bool text, int wait_ms, std::string path = "", std::string temp = "")
       : fd_(fd), text_(text), wait_ms_(wait_ms), path_(std::move(path)), temp_(std::move(temp)) {}
   ~FdSink() override { close(); }
-  // A document comes in many small pieces; the system gets few large writes.
+  // The document gathers its pieces itself (Tuloste) and hands them over in
+  // large writes: each goes to the system at once.
   bool write(std::string_view bytes, bool latin1) override {
     // Once a byte is lost the document is lost: a stalled device is not
     // waited for again at every piece.
@@ -71,6 +72,7 @@ class FdSink : public Sink {
     if (!text_ || latin1) return put(bytes);
     // Runs of plain ASCII go as they are, every other byte as its glyph.
     auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    buf_.clear();
     for (size_t i = 0; i < bytes.size();) {
       size_t j = i;
       while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
@@ -78,12 +80,10 @@ class FdSink : public Sink {
       if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
       i = j;
     }
-    if (buf_.size() >= kBuffer) flush();
-    return ok_;
+    return put(buf_);
   }
   bool close() override {
     if (fd_ < 0) return ok_;
-    flush();
     if (!temp_.empty()) {
       ok_ = commit_temp(fd_, temp_, path_, ok_);
     } else if (::close(fd_) != 0) {
@@ -95,29 +95,19 @@ class FdSink : public Sink {
 
  private:
   bool put(std::string_view bytes) {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!send(bytes)) ok_ = false;
-      return ok_;
-    }
-    buf_.append(bytes);
-    if (buf_.size() >= kBuffer) flush();
+    if (!bytes.empty() && !send(bytes)) ok_ = false;
     return ok_;
-  }
-  void flush() {
-    if (ok_ && !buf_.empty() && !send(buf_)) ok_ = false;
-    buf_.clear();
   }
   bool send(std::string_view bytes) {
     return temp_.empty() ? write_all(fd_, bytes, wait_ms_) : write_all_bytes(fd_, bytes.data(), bytes.size());
   }
-  static constexpr size_t kBuffer = 16384;
   int fd_;
   bool text_;
   int wait_ms_;
   std::string path_;
   std::string temp_;
   bool ok_ = true;
-  std::string buf_;
+  std::string buf_;  // a text write in UTF-8, kept for its capacity
 };
 
 class SpoolerSink : public Sink {

@@ -191,20 +191,6 @@ bool is_removable(const std::string& path) {
   return path.rfind("/media/", 0) == 0 || path.rfind("/run/media/", 0) == 0;
 }
 
-std::vector<std::string> removable_places() {
-  std::vector<std::string> out;
-  for (const char* root : {"/media", "/run/media"}) {
-    DIR* d = opendir(root);
-    if (!d) continue;
-    while (struct dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      out.push_back(std::string(root) + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  return out;
-}
-
 std::string temp_name() {
   for (unsigned n = static_cast<unsigned>(getpid()) % 100000;; ++n) {
     char name[16];

@@ -156,7 +156,6 @@ void set_readonly(int fd);
 void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
-std::vector<std::string> removable_places();  // "drives" A and B
 std::string temp_name();                       // a name no file here has
 // Whether the file's bytes, up to the first of `stops` or its end, are
 // well-formed UTF-8 (plain ASCII is). False when it cannot be read.

@@ -34,6 +34,22 @@ void scroll_up(int x1, int x2, int y1, int y2, uint8_t attr) {
   blank_rows(x1, x2, y2, y2, attr);
 }
 
+// The whole formatted text, however long: every printf of the screen and of
+// standard output goes through here.
+std::string formatted(const char* fmt, va_list ap) {
+  char buf[2048];
+  va_list copy;
+  va_copy(copy, ap);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
 }  // namespace
 
 Area::Area() = default;
@@ -100,21 +116,7 @@ void Area::write_clean(std::string_view s) {
   if (wrote) clreol();
 }
 
-void Area::vprintf(const char* fmt, va_list ap) {
-  char buf[2048];
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
-  va_end(copy);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buf) {
-    write(std::string_view(buf, n));
-    return;
-  }
-  std::string big(n + 1, '\0');
-  std::vsnprintf(big.data(), big.size(), fmt, ap);
-  write(std::string_view(big.data(), n));
-}
+void Area::vprintf(const char* fmt, va_list ap) { write(formatted(fmt, ap)); }
 
 void Area::printf(const char* fmt, ...) {
   va_list ap;
@@ -264,13 +266,11 @@ void stdout_write(std::string_view cp437) {
 }
 
 void stdout_printf(const char* fmt, ...) {
-  char buf[2048];
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  const std::string text = formatted(fmt, ap);
   va_end(ap);
-  if (n < 0) return;
-  stdout_write(std::string_view(buf, std::min<size_t>(n, sizeof buf - 1)));
+  stdout_write(text);
 }
 
 }  // namespace platform

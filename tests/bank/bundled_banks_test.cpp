@@ -280,7 +280,7 @@ TEST_F(BundledBanks, EveryExplanationFitsItsAnswerScreen) {
           if (osavaittamia[m]) tenttilista[ntenttilista++] = Tenttirivi{i, 4, ' ', 0, 1};
           tenttilista[ntenttilista++] = Tenttirivi{i, v->kirjain, ' ', 0, 1};
           keys("{Enter}");
-          naytavastaus(1, static_cast<int16_t>(ntenttilista - 1));
+          naytavastaus(Ohje::kJatka, static_cast<int16_t>(ntenttilista - 1));
           std::string seloste = v->seloste;
           std::string viimeinen = platform::cp437_to_utf8(seloste.substr(seloste.rfind('\n') + 1));
           EXPECT_NE(screen().find(viimeinen), std::string::npos)

@@ -177,7 +177,7 @@ TEST_F(BankTest, EscAfterAKeyWaitInASmallFileAbandonsAtTheNextLine) {
   // The order report at 01002 waits for Space; the Esc behind it is then
   // waiting, and the reading stops before the line after the report.
   keys("{Space} {ahead} {Esc}");
-  EXPECT_EQ(luekyset(0, 0, 0, &virhe_, 0, 1, 80), 0);
+  EXPECT_EQ(luekyset(0, 0, 0, &virhe_, 0, 80), 0);
   EXPECT_EQ(virhe_, 1);
   EXPECT_EQ(backend().keys_left(), 0u);
   EXPECT_EQ(nkyseptr, 3);

@@ -71,13 +71,17 @@ TEST_F(OutputTest, EndMarkerEndsThePageClosesAndClearsTheCounters) {
 TEST_F(OutputTest, TranslationMapsOnlyWhileActive) {
   const std::string text = "äöåÄÖÅ§·■╗é"_c;
   const std::string iso = "\xE4\xF6\xE5\xC4\xD6\xC5\xA7\x2E\xB7\xBF\xE9";
-  char out[32];
+  auto muunnettu = [](const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) out += static_cast<char>(tulostinmerkki(c));
+    return out;
+  };
   tulostinmuunnos = 0;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = -1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = 1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), iso);
+  EXPECT_EQ(muunnettu(text), iso);
   for (int c = 32; c < 127; ++c) EXPECT_EQ(tulostinmerkki(static_cast<unsigned char>(c)), c);
   EXPECT_EQ(tulostinmerkki(0xFF), 0xBF);
   EXPECT_EQ(tulostinmerkki(0x9F), 'f');
@@ -88,7 +92,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   tulostinmuunnos = -1;
   keys("T doc.txt {Enter}");
   char oletus[2] = "";
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 0);
   EXPECT_STREQ(tiedostopuskuri, "DOC.TXT");
   EXPECT_EQ(tulostinmuunnos, 1);
   tulosta(&tuloste, "ä%cö"_c, kDokumentinLoppu);
@@ -96,7 +100,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   EXPECT_EQ(tulostinmuunnos, -1) << "idle again after the end marker";
 
   keys("T con {Enter}");
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 3);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 3);
   EXPECT_EQ(tulostinmuunnos, -1) << "the screen never translates";
   tulosta(&tuloste, "%s", "Näyttö\n"_c);
   tulosta(&tuloste, "%c", kDokumentinLoppu);
@@ -107,14 +111,14 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
   char oletus[2] = "";
   keys("{Esc}");
-  EXPECT_EQ(tulostekohde(0, tuloste, 0, oletus), 27);
+  EXPECT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 27);
   ruutu.clrscr();
-  until_script_ends([&] { tulostekohde(1, tuloste, 1, oletus); });
+  until_script_ends([&] { tulostekohde(Kutsuja::kKoesarja, tuloste, 1, oletus); });
   EXPECT_EQ(row(1), "Kirjoittimelle vai Tiedostoksi? K/T K");
   EXPECT_EQ(row(2), "Pätevyystutkija: Valitse aina K!");
   EXPECT_EQ(attr(1, 2), 12);
   keys("T {Esc} {Enter}");  // Esc at the name asks the question again
-  EXPECT_EQ(tulostekohde(1, tuloste, 1, oletus), 2);
+  EXPECT_EQ(tulostekohde(Kutsuja::kKoesarja, tuloste, 1, oletus), 2);
   EXPECT_NE(screen().find("Nimeä kaavaintekstin tiedosto: "), std::string::npos);
   EXPECT_STREQ(tiedostopuskuri, "prn");
   tulosta(&tuloste, "ä§\f\tb%c"_c, kDokumentinLoppu);
@@ -125,7 +129,7 @@ TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
   ASSERT_EQ(::mkdir(dir_.file("kansio.d").c_str(), 0755), 0);
   char oletus[2] = "";
   keys("T ./kansio.d/../kansio.d/koe.txt {Enter}");
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 0);
   tulosta(&tuloste, "sivu%c", kDokumentinLoppu);
   EXPECT_EQ(dir_.read("kansio.d/koe.txt"), "sivu\r\n\f");
 }
@@ -133,7 +137,7 @@ TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
 TEST_F(OutputTest, HintOnTheBottomRowStaysBelowTheQuestion) {
   char oletus[2] = "";
   ruutu.gotoxy(1, 25);
-  until_script_ends([&] { tulostekohde(1, tuloste, 0, oletus); });
+  until_script_ends([&] { tulostekohde(Kutsuja::kKoesarja, tuloste, 0, oletus); });
   EXPECT_EQ(row(24), "Kirjoittimelle vai Tiedostoksi? K/T K");
   EXPECT_EQ(row(25), "Pätevyystutkija: Valitse aina K!");
 }
@@ -206,7 +210,7 @@ TEST_F(OutputTest, APrinterThatCannotBeOpenedIsNamedBeforeTheQuestionAgain) {
     else setenv("PATH", dir_.path().c_str(), 1);  // a directory without lp
     char oletus[2] = "";
     keys("K");
-    const int16_t kohde = tulostekohde(0, tuloste, 0, oletus);
+    const int16_t kohde = tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus);
     setenv("PATH", path.c_str(), 1);
     unsetenv("ZELVARIN_PRN");
     EXPECT_EQ(kohde, -1);

@@ -118,7 +118,7 @@ TEST_F(PromptsTest, AKeyOfNoUseBeepsAndChangesNothing) {
          return std::string();
        }},
       {"ohjeluku", "{Down} >", "{Down} {Unknown} >", [] {
-         nappainohje(4);
+         nappainohje(Ohje::kSeuraavaSivulle);
          ohjeluku();
          return std::string();
        }},
@@ -166,14 +166,14 @@ TEST_F(PromptsTest, HelpReadingModeBeforeAnyBar) {
 }
 
 TEST_F(PromptsTest, HelpReadingModeMovesOverTheBarRows) {
-  nappainohje(3);  // one row
+  nappainohje(Ohje::kSeuraava);  // one row
   keys("{Down} >");
   ohjeluku();
   EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(PromptsTest, HelpReadingModeBeepsPastTheEnds) {
-  nappainohje(4);
+  nappainohje(Ohje::kSeuraavaSivulle);
   auto& b = platform::install_headless("{Down} {Down} {Up} {Up} x");
   ohjeluku();
   EXPECT_EQ(b.beeps, 3);  // second Down, second Up, and x (not '>')

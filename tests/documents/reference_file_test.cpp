@@ -48,7 +48,7 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   const auto before = list();
   std::strcpy(tutkintoviite, "007 1.1.2000 /5");
   keys("K viite.txt {Enter}");
-  tallennatentti(1, 0);
+  tallennatentti(Kutsuja::kKoesarja, 0);
   EXPECT_EQ(dir_.read("viite.txt"),
             "007 1.1.2000 /5\r\nRASOS K-1\r\n01003\r\n01001\r\nRAMAA K-2\r\n04001\r\nRALII K-3\r\n"
             "09002\r\n09001\r\n\r\f");
@@ -91,7 +91,7 @@ TEST_F(ReferenceTest, OnlyARefusalOrAFailureSettlesTheSeries) {
     SCOPED_TRACE(c.name);
     sarjavalmis = 0;
     keys(c.script);
-    ASSERT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    ASSERT_TRUE(until_script_ends([] { tallennatentti(Kutsuja::kKoesarja, 0); }));
     EXPECT_EQ(sarjavalmis, c.sarjavalmis);
   }
   EXPECT_TRUE(dir_.exists("viite.txt"));
@@ -104,7 +104,7 @@ TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
   std::strcpy(tutkintoviite, "äö1 §"_c);
   tulostinmuunnos = -1;  // ISO given on the command line
   keys("K viite.txt {Enter}");
-  tallennatentti(1, 0);
+  tallennatentti(Kutsuja::kKoesarja, 0);
   EXPECT_EQ(tulostinmuunnos, -1) << "the translation was never switched on";
   EXPECT_EQ(dir_.read("viite.txt").rfind("äö1 §\r\nRASOS K-1\r\n01002\r\n", 0), 0u) << "UTF-8, no ISO 8859-1";
 
@@ -152,7 +152,7 @@ TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {
     for (char c : std::string("CADB")) tenttilista[ntenttilista++] = {i, static_cast<uint8_t>(c), ' ', 0, 0};
   }
   keys("K t1.ref {Enter}");
-  tallennatentti(0, 0);
+  tallennatentti(Kutsuja::kHarjoitus, 0);
   std::vector<Entry> expected;
   for (const Entry& e : list()) expected.push_back({e.kyse, e.kirjain == ' ' ? uint8_t{4} : e.kirjain});
   ntenttilista = 0;

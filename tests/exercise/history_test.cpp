@@ -61,7 +61,7 @@ TEST_F(HistoryTest, APracticeWritesOneLinePerAnswerAtEachPageChange) {
   // then Esc from the page. The practice shows the statements in a random
   // order: the lines are told apart by their results.
   keys("{Enter} + - {Enter} {Esc}");
-  EXPECT_TRUE(until_script_ends([] { istunto(0, 0); }));
+  EXPECT_TRUE(until_script_ends([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kKerran); }));
   EXPECT_EQ(historia().substr(0, 21), "# zelvarin history 1:");
   const auto r = rivit();
   ASSERT_EQ(r.size(), 2u) << historia();
@@ -89,7 +89,7 @@ TEST_F(HistoryTest, OnlyTheCandidatesOwnExercisesAreRecorded) {
   Tenttirivi e{0, 'B', ' ', 0, 1};
   for (const auto& c : cases) {
     std::remove(polku().c_str());
-    historia_alkaa(c.kutsuja, c.tapa, c.virallinen);
+    historia_alkaa(static_cast<Kutsuja>(c.kutsuja), static_cast<Kyselytapa>(c.tapa), c.virallinen);
     historia_vastaus(e, '-', true);
     historia_kirjaa();
     std::string odotettu = *c.tapa_nimi ? std::string("\tT1\tsv\tT1S.TXT\t\t01001\tB\t-\tright\t") + c.tapa_nimi : "";
@@ -130,7 +130,7 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenNeverStopsTheExercise) {
   ::setenv("XDG_STATE_HOME", dir_.file("file").c_str(), 1);  // a file where the directory should be
   tenttitila = 1;
   keys("{Enter} + - {F10}");
-  EXPECT_FALSE(until_script_ends([] { istunto(0, 2); }));
+  EXPECT_FALSE(until_script_ends([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kArvottu); }));
   EXPECT_TRUE(historia_epaonnistui());
   EXPECT_NE(screen().find("Tuloksesi on kohta kohdalta"), std::string::npos) << screen();
 }
@@ -153,7 +153,7 @@ constexpr const char* kHyva = "2026-01-02T03:04:05\tK\tfi\tRASOS\t2026\t01001\t-
 
 // One answer of a K bank, pending until historia_kirjaa.
 void vastaa() {
-  historia_alkaa(0, 0, 0);
+  historia_alkaa(Kutsuja::kHarjoitus, Kyselytapa::kKerran, 0);
   historia_vastaus(Tenttirivi{0, 0, ' ', 0, 1}, '+', true);
 }
 
@@ -285,7 +285,7 @@ TEST_F(HistoryTest, EachPageIsOnTheDiskBeforeTheNext) {
   build_k_bank(k_exam_groups());
   tenttitila = 1;
   keys("{Enter} + - {PgDn} + ");
-  EXPECT_FALSE(until_script_ends([] { istunto(0, 2); }));
+  EXPECT_FALSE(until_script_ends([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kArvottu); }));
   EXPECT_EQ(rivit().size(), 2u) << "page 1's two answers, page 2's still on the screen";
 }
 
