@@ -15,7 +15,7 @@
 #include "bank/reader.h"
 #include "bank/sealing.h"
 #include "exercise/driver.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support.h"
 
 namespace {

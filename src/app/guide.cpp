@@ -104,14 +104,14 @@ void opastus() {
       if (n == kRivinpituus) ruutu.gotoxy(kRivinpituus, r + 1);
       p += std::strlen(p) + 1;
     }
-    int k = platform::read_key();
+    const platform::Key k = lue_nappain();
     if (on_enter(k)) continue;
-    if (k == key::kEsc) return;
-    if (k != key::kScanFollows) {
+    if (k.byte == key::kEsc) return;
+    if (!k.is_scan()) {
       piip();
       continue;
     }
-    switch (platform::read_key()) {
+    switch (k.scan) {
       case scan::kPgDn:
       case scan::kF8:
         if (!viimeinen) ++sivu;

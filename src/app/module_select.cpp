@@ -44,15 +44,13 @@ int upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 int16_t modulinvalinta(int16_t l) {
   for (;;) {
     draw(l);
-    int k = upper(platform::read_key());
-    while (k == '<') {
+    platform::Key n = lue_nappain();
+    while (n.byte == '<') {
       ohjeluku();
-      k = upper(platform::read_key());
+      n = lue_nappain();
     }
-    if (k == key::kScanFollows) {
-      platform::read_key();
-      continue;  // drawn again, with the beep
-    }
+    if (n.is_scan()) continue;  // drawn again, with the beep
+    const int k = upper(n.byte);
     if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
     if (k == key::kEsc) {
       nappainohje(Ohje::kEdellinen);
@@ -64,11 +62,9 @@ int16_t modulinvalinta(int16_t l) {
       return 0;
     }
     if (k == 'T') {
-      int k2 = platform::read_key();
-      if (k2 == key::kScanFollows) {
-        platform::read_key();
-        continue;
-      }
+      const platform::Key n2 = lue_nappain();
+      if (n2.is_scan()) continue;
+      const int k2 = n2.byte;
       if (k2 == '1' || k2 == '2') {
         ruutu.put(static_cast<uint8_t>(k2));
         ruutu.put('\n');

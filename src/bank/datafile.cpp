@@ -182,7 +182,10 @@ Juoksu luejuoksu() {
   // translation: it can be taken here.
   if (q < static_cast<unsigned>(puskurissa)) {
     unsigned char b = lukupuskuri[q];
-    if (b == 0x0A || b == 0x0C) j.loppu = b, ++q;
+    if (b == 0x0A || b == 0x0C) {
+      j.loppu = b;
+      ++q;
+    }
   }
   puskurikohta = static_cast<int16_t>(q);
   return j;
@@ -203,7 +206,7 @@ int odotanappain() {
     latausvirhe(std::string(kTiedosto()) + " '" + datanimi + "'");
     return key::kEsc;
   }
-  return lue_nappain();
+  return lue_nappain().byte;
 }
 
 void suljedata() {

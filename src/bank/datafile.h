@@ -19,8 +19,8 @@ extern std::string datanimi;     // the name as the caller gave it (messages)
 extern std::string polku;        // the path under which the file was opened
 // Set when keys may have arrived since the reader last looked: at every
 // refill of the read buffer and after every key wait. Looking at the
-// keyboard only then keeps Esc as quick to answer as before, at far less
-// cost than a look before every line.
+// keyboard only then still answers Esc within one buffer's worth of lines,
+// at far less cost than a look before every line.
 extern uint8_t katsonappaimet;
 
 // 0 when the file is open, -1 when it was not found or the user gave up.
@@ -50,8 +50,7 @@ void eivirallinen();
 // Closes the data file if one is open.
 void suljedata();
 
-// Waits for one whole key; a function key's scan code is taken with it,
-// so that it does not reach the next prompt. Returns the first byte.
+// Waits for one whole key; returns its byte (0 for a function key).
 int odotanappain();
 
 // "Tiedosto" of the file reports, and the request to get a new file (two

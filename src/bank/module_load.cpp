@@ -222,18 +222,15 @@ int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
   for (int p = 0; p < osia[m]; ++p) mask = static_cast<int16_t>(mask | (ladattu[p] << p));
   if (show && mask != 0) {
     nappainohje(Ohje::kJatka);
-    int k, s = 0;
+    platform::Key k;
     for (;;) {
-      k = lue_nappain(&s);
-      if (on_enter(k) || k == key::kEsc) break;
-      if (k == key::kScanFollows) {
-        if (s == scan::kDown) riviluku(1, 1, 2);
-      } else if (k == '<') {
-        ohjeluku();
-      }
+      k = lue_nappain();
+      if (on_enter(k) || k.byte == key::kEsc) break;
+      if (k.is_scan(scan::kDown)) riviluku(1, 1, 2);
+      else if (k.byte == '<') ohjeluku();
     }
     nappainohje(Ohje::kEdellinen);
-    if (k == key::kEsc) return -key::kEsc;
+    if (k.byte == key::kEsc) return -key::kEsc;
   }
   return mask;
 }

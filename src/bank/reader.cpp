@@ -132,14 +132,14 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 
 int keskeytys() {
   if (latausvirheet || !platform::key_waiting()) return 0;
-  int k = platform::read_key();
-  if (k == key::kEsc) {
+  const platform::Key k = platform::wait_key();
+  if (k.byte == key::kEsc) {
     piip();
     konsoli().printf("\r\n%s\r\n", kKeskeytetty());
     platform::pause_ms(2000);
     return 1;
   }
-  while (platform::key_waiting()) platform::read_key();
+  platform::drop_waiting_keys();
   return 0;
 }
 
@@ -185,7 +185,10 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
         break;
       }
       case '%':
-        if (!tyhja) korvaa(e, e->teksti, kTekstiLohkossa, 2), tulos = 1;
+        if (!tyhja) {
+          korvaa(e, e->teksti, kTekstiLohkossa, 2);
+          tulos = 1;
+        }
         break;
       case '+':
       case '-':
@@ -254,7 +257,9 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
 
   katsonappaimet = 1;
   while (seuraavarivi(&rivi, m) != -1) {
-    if (katsonappaimet && (katsonappaimet = 0, keskeytys())) {
+    const bool katso = katsonappaimet != 0;
+    katsonappaimet = 0;
+    if (katso && keskeytys()) {
       suljedata();
       // The read-ahead line belongs to this file, not to the next one.
       tyhjennaodorivi();

@@ -262,12 +262,11 @@ int16_t viitteenluku(int16_t& virallinen) {
     ruutu.printf("%s %d %s!\n", kHyvaksyin(), yhteensa, kTenttivaitetta());
     nappainohje(Ohje::kJatkaTaiKeskeyta);
     for (;;) {
-      int k = platform::read_key();
+      const int k = lue_nappain().byte;  // 0 for a scan key
       if (on_enter(k) || k == key::kEsc) {
         nappainohje(Ohje::kEdellinen);
         return k == key::kEsc ? key::kEsc : 0;
       }
-      if (k == key::kScanFollows) platform::read_key();
       piip();
     }
   }

@@ -98,15 +98,16 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, Ohje ohje) {
     ruutu.gotoxy(3, e.ruuturivi);
     platform::flush();
 
-    int nappain = platform::read_key();
+    // A paste is one unknown key here: it beeps and changes no mark.
+    const platform::Key painallus = lue_nappain();
+    int nappain = painallus.byte;
     if (nappain >= 'a' && nappain <= 'z') nappain -= 'a' - 'A';
     int16_t k = 0;
     enum { kMuu, kSeuraava, kEdellinen, kVastaus, kValinta, kKysymys, kNayta } teko = kMuu;
     char vastaus = 0;
     switch (nappain) {
-      case key::kScanFollows: {
-        int s = platform::read_key();
-        switch (s) {
+      case 0: {  // a scan key
+        switch (painallus.scan) {
           case scan::kShiftTab: teko = kEdellinen; break;
           case scan::kAltEnter: teko = kSeuraava; break;
           case scan::kF3: k = key::kEsc; break;

@@ -46,7 +46,7 @@ int16_t valintaohje() {
   ruutu.gotoxy(1, y);
   for (;;) {
     platform::flush();
-    int k = lue_nappain();
+    const int k = lue_nappain().byte;
     if (k == '<') {
       ohjeluku();
       continue;

@@ -121,7 +121,7 @@ void viiteikkuna(const Tenttirivi& e) {
   platform::flush();
 
   lue_nappain();
-  while (platform::key_waiting()) platform::read_key();
+  platform::drop_waiting_keys();
 
   platform::restore_rect(41, 13, 76, 19, alla);
   platform::put_cell(mx, my, merkkisolu);
@@ -152,7 +152,7 @@ int16_t naytavastaus(Ohje ohje, int16_t indeksi) {
   for (;;) {
     ruutu.gotoxy(80, 23);
     platform::flush();
-    int k = platform::read_key();
+    const int k = lue_nappain().byte;  // 0 for a scan key
     if (on_enter(k)) {  // the page loop takes 10 as Enter too
       tulos = key::kEnter;
       break;
@@ -165,7 +165,6 @@ int16_t naytavastaus(Ohje ohje, int16_t indeksi) {
       viiteikkuna(tenttilista[s]);
       continue;
     }
-    if (k == key::kScanFollows) platform::read_key();
     piip();
   }
   ruutu.gotoxy(x, y);

@@ -5,26 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/safe_files.h"
 
 namespace platform {
 
-namespace {
-
-bool write_fd(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
-bool write_stdout(std::string_view text) { return write_fd(STDOUT_FILENO, text); }
-bool write_stderr(std::string_view text) { return write_fd(STDERR_FILENO, text); }
+bool write_stdout(std::string_view text) { return write_all_bytes(STDOUT_FILENO, text.data(), text.size()); }
+bool write_stderr(std::string_view text) { return write_all_bytes(STDERR_FILENO, text.data(), text.size()); }
 
 bool name_taken(const std::string& path) {
   struct stat st;

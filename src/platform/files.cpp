@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -225,6 +226,11 @@ bool file_is_utf8(const std::string& path, std::string_view stops) {
   }
   ::close(fd);
   return ok && carried == 0;
+}
+
+bool write_stream(std::FILE* out, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 && !std::ferror(out);
 }
 
 }  // namespace platform

@@ -98,6 +98,10 @@ const char* string_cap(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+// Bracketed paste on and off (terminals that lack it ignore both).
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
+
 // A capability as the terminal must get it: tputs turns its $<..> padding
 // into pad characters or nothing, never the literal text.
 std::string* g_padded_out = nullptr;
@@ -115,11 +119,17 @@ std::string padded_cap(const char* name) {
   return out;
 }
 
-void append_cap(const char* name) {
-  const std::string s = padded_cap(name);
+void append_bytes(const std::string& s) {
   if (g_restore_len + s.size() >= sizeof g_restore_seq) return;
   std::memcpy(g_restore_seq + g_restore_len, s.data(), s.size());
   g_restore_len += s.size();
+}
+
+void append_cap(const char* name) { append_bytes(padded_cap(name)); }
+
+void tty_write(const std::string& s) {
+  ssize_t r = write(g_tty_fd, s.data(), s.size());
+  (void)r;
 }
 
 class TerminalBackend : public Backend {
@@ -132,6 +142,12 @@ class TerminalBackend : public Backend {
     nonl();
     keypad(stdscr, FALSE);  // the decoder reads the sequences, see take_key
     meta(stdscr, TRUE);
+    // Keypad-transmit mode, in which the key caps hold, as curses would set
+    // it (after keypad(FALSE), which sends rmkx), and bracketed paste, so
+    // that pasted text arrives marked and is never taken as typed keys.
+    // Written at once: curses has sent its rmkx already.
+    tty_write(padded_cap("smkx"));
+    tty_write(kPasteOn);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
@@ -426,19 +442,15 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("sgr0");
   append_cap("cnorm");
   append_cap("rmkx");
+  append_bytes(kPasteOff);
   append_cap("rmcup");
   // What terminfo says of the keys of this TERM; the decoder adds the
   // sequences other terminals send.
   std::vector<std::pair<std::string, std::string>> caps;
   for (const std::string& name : terminfo_key_caps())
     if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
-  // The key caps hold in keypad-transmit mode, which curses would have set.
-  if (const std::string smkx = padded_cap("smkx"); !smkx.empty()) {
-    std::fflush(tty);
-    ssize_t r = write(g_tty_fd, smkx.data(), smkx.size());
-    (void)r;
-  }
-  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono,
+                                           KeyDecoder(caps, esc_timeout_ms(std::getenv("ESCDELAY"))));
 }
 
 }  // namespace platform

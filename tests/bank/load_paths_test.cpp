@@ -117,7 +117,10 @@ class BlockMemoryTest : public BankTest {
       char ref[16];
       std::snprintf(ref, sizeof ref, "01%03d", i);
       std::string v, e;
-      for (int k = 0; k < 12; ++k) v += " vvvvvvvvv", e += " sssssssssssss";
+      for (int k = 0; k < 12; ++k) {
+        v += " vvvvvvvvv";
+        e += " sssssssssssss";
+      }
       s += std::string(ref) + " + " + id + " väite " + std::to_string(i) + v + "\n";
       s += std::string(ref) + " ! selitys " + std::to_string(i) + e + "\n";
     }

@@ -75,6 +75,8 @@ TEST_F(Answering, KeysOfThePageLoop) {
       {2, 1, "# {Esc}", "???", 27, 1},
       {2, 1, "{0x8E} {0x99} {F1} {Esc}", "???", 27, 3},  // Ä, Ö, F1
       {2, 1, "+ {Unknown} - {Esc}", "+-?", 27, 1},        // a key of no use: only the beep
+      {2, 1, "+ {paste:+-+~KKKK} - {Esc}", "+-?", 27, 1},  // a paste: one beep, no mark
+      {0, 0, "{paste:~} + {Esc}", "+??", 27, 1},
       {2, 1, "{STab}", "???", 201, 0},
       {2, 1, "{PgUp}", "???", 73, 0},
       {2, 1, "{F7}", "???", 73, 0},
