@@ -6,6 +6,7 @@ TESTBUILD  ?= build-test
 BENCHBUILD ?= build-bench
 FUZZBUILD  ?= build-fuzz
 CHECKBUILD ?= build-check
+WEBBUILD   ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
@@ -17,10 +18,14 @@ TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
 CHECK_PKGS := $(TEST_PKGS) clang
+# The web build: Emscripten (its JS optimiser needs Debian's acorn modules)
+# and the font the site ships.
+WEB_PKGS   := $(BUILD_PKGS) emscripten node-acorn fonts-dejavu-core python3
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 # debian/control's Build-Depends, the packaging tools, and what the check uses.
 DEB_PKGS   := $(BUILD_PKGS) libgtest-dev dpkg-dev debhelper fakeroot lintian tmux
 
-.PHONY: all run test check-builds bench fuzz deps clean install uninstall deb
+.PHONY: all run web serve-web test check-builds bench fuzz deps clean install uninstall deb
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -31,6 +36,18 @@ deps:
 
 run: all
 	$(BUILD)/zelvarin $(ARGS)
+
+# The site in $(WEBBUILD)/site: the program compiled to WebAssembly, with
+# the data files sealed by the native build.
+web:
+	@tools/deps.sh $(WEB_PKGS)
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target data
+	@test -f $(WEBBUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_SEALED_DIR=$(abspath $(BUILD))
+	$(WEB_ENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+serve-web: web
+	@python3 tools/serve-web.py $(WEBBUILD)/site
 
 test:
 	@tools/deps.sh $(TEST_PKGS)
@@ -64,7 +81,7 @@ fuzz:
 	tools/run-fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
+	rm -rf $(BUILD) $(TESTBUILD) $(WEBBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
 # `make install` puts the program under $(PREFIX) (default /usr/local;
 # DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last

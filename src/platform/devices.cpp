@@ -18,6 +18,10 @@
 #include <string>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web.h"
+#endif
+
 namespace platform {
 namespace {
 
@@ -85,6 +89,10 @@ class FdSink : public Sink {
     if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
     if (::close(fd_) != 0) ok_ = false;
     fd_ = -1;
+#ifdef __EMSCRIPTEN__
+    // In a browser the file is on the disk once its storage has taken it.
+    if (ok_ && sync_ && !web_files_kept()) ok_ = false;
+#endif
     if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
     return ok_;
   }
@@ -233,6 +241,9 @@ void set_port_path(std::string_view device_upper, const std::string& path) {
 void set_port_wait_ms(int ms) { g_port_wait_ms = ms > 0 ? ms : kPortWaitMs; }
 
 std::unique_ptr<Sink> open_spooler_sink() {
+#ifdef __EMSCRIPTEN__
+  return open_print_sink();  // the page's print dialog
+#else
   const char* setting = std::getenv("ZELVARIN_PRN");
   bool own = setting != nullptr && setting[0] != 0;
   std::string command = own ? setting : "lp";
@@ -263,6 +274,7 @@ std::unique_ptr<Sink> open_spooler_sink() {
   }
   ::close(pipefd[0]);
   return std::make_unique<SpoolerSink>(pipefd[1], pid);
+#endif
 }
 
 std::unique_ptr<Sink> open_console_sink(Area& area) { return std::make_unique<ConsoleSink>(area); }
