@@ -12,7 +12,7 @@
     (!args.some((a) => a.toUpperCase() === 'SU') && /^sv/i.test(navigator.language || ''));
 
   // What a test or a benchmark reads: key-to-paint times, prints, beeps.
-  const stats = window.zelvarinStats = {keyPaints: [], prints: 0, beeps: [], ended: null};
+  const stats = window.zelvarinStats = {keyPaints: [], prints: 0, beeps: [], ended: null, syncing: 0};
 
   function notice(fi, sv) {
     const n = $('notice');
@@ -54,17 +54,17 @@
   let running = false;
   let keyWaiter = null;
   let syncChain = Promise.resolve();
-  let syncTimer = 0;
   let folderKept = storage;
 
   // One sync of the folder at a time, in order; 1 when the storage took it.
   function syncFolder(mod, populate) {
+    stats.syncing++;
     const run = () => new Promise((resolve) => {
       if (!folderKept) return resolve(1);
       mod.FS.syncfs(populate, (err) => resolve(err ? 0 : 1));
     });
     syncChain = syncChain.then(run, run);
-    return syncChain;
+    return syncChain.then((ok) => { stats.syncing--; return ok; });
   }
 
   function mountFolder(mod) {
@@ -102,9 +102,8 @@
     },
     waitKey() {
       if (!stats.firstScreen) stats.firstScreen = performance.now();
-      clearTimeout(syncTimer);
-      syncTimer = setTimeout(() => syncFolder(M, false), 300);
-      refreshFiles();
+      // What the program wrote since its last key (the history) is kept now.
+      if (refreshFiles()) syncFolder(M, false);
       return new Promise((resolve) => { keyWaiter = resolve; });
     },
     beep(hz, ms) {
@@ -217,12 +216,13 @@
     return out;
   }
 
+  // Shows the folder's files; true when they changed since last shown.
   let shownFiles = '';
   function refreshFiles() {
-    if (!M || !M.FS) return;
+    if (!M || !M.FS) return false;
     const files = folderFiles(M.FS, FOLDER, '', []);
     const sig = JSON.stringify(files.map((f) => [f.name, f.size, +f.mtime]));
-    if (sig === shownFiles) return;
+    if (sig === shownFiles) return false;
     shownFiles = sig;
     const body = $('files');
     body.textContent = '';
@@ -249,6 +249,7 @@
       tr.append(name, size, when, del);
       body.appendChild(tr);
     }
+    return true;
   }
 
   function download(f) {
