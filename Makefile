@@ -49,9 +49,14 @@ web:
 serve-web: web
 	@python3 tools/serve-web.py $(WEBBUILD)/site
 
-test:
-	@tools/deps.sh $(TEST_PKGS)
+# With the unit and terminal tests, the browser tests of the web build: the
+# site, the system's Chromium, and the driver from web/tests' lock file.
+test: web
+	@tools/deps.sh $(TEST_PKGS) chromium
+	@command -v npm >/dev/null || tools/deps.sh nodejs npm
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
 	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON
+	@cmake $(TESTBUILD) -DZELVARIN_WEB_SITE=$(abspath $(WEBBUILD))/site >/dev/null
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
