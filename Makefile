@@ -25,7 +25,7 @@ WEB_ENV    := NODE_PATH=/usr/share/nodejs
 # debian/control's Build-Depends, the packaging tools, and what the check uses.
 DEB_PKGS   := $(BUILD_PKGS) libgtest-dev dpkg-dev debhelper fakeroot lintian tmux
 
-.PHONY: all run web serve-web test check-builds bench fuzz deps clean install uninstall deb
+.PHONY: all run web serve-web bench-web test check-builds bench fuzz deps clean install uninstall deb
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -45,6 +45,12 @@ web:
 	cmake --build $(BUILD) -j $(JOBS) --target data
 	@test -f $(WEBBUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_SEALED_DIR=$(abspath $(BUILD))
 	$(WEB_ENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+# The web build's figures (first screen, key to frame, size) on this machine.
+bench-web: web all
+	@tools/deps.sh chromium tmux
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	node web/tests/bench.mjs $(WEBBUILD)/site $(BUILD)/zelvarin
 
 serve-web: web
 	@python3 tools/serve-web.py $(WEBBUILD)/site

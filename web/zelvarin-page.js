@@ -160,13 +160,13 @@
   }
 
   // The program decides which keys are its own (src/platform/web_page.cpp).
-  function sendKey(key, mods) {
+  function sendKey(key, mods, when) {
     if (!running || !M || !M._zel_web_key || typeof key !== 'string' || key.length > 32) return false;
     wakeAudio();
     const buf = M._zel_web_key_buffer();
     M.stringToUTF8(key, buf, 64);
     if (!M._zel_web_key(buf, mods)) return false;
-    keyTime = performance.now();
+    keyTime = when || performance.now();
     if (keyWaiter) { const w = keyWaiter; keyWaiter = null; w(); }
     return true;
   }
@@ -180,7 +180,7 @@
     if (e.isComposing || !ownsKeys(e.target)) return;
     // A button of the touch row keeps Enter and space for itself only when
     // the program has ended.
-    if (sendKey(e.key, modifiers(e))) {
+    if (sendKey(e.key, modifiers(e), e.timeStamp)) {
       e.preventDefault();
       e.stopPropagation();
     }
