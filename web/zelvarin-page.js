@@ -279,8 +279,14 @@
       if (!name || name === '.' || name === '..') continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
       M.FS.writeFile(FOLDER + '/' + name, bytes);
+      // A file the storage refuses is not left looking kept.
+      if (!(await syncFolder(M, false))) {
+        try { M.FS.unlink(FOLDER + '/' + name); } catch (e) { /* gone */ }
+        notice(`Tiedostoa ${name} ei voitu tallentaa: selaimen tallennustila on täynnä.`,
+               `Filen ${name} kunde inte sparas: webbläsarens lagring är full.`);
+      }
     }
-    await page.keepFiles();
+    refreshFiles();
   }
   $('upload').addEventListener('change', (e) => { upload(e.target.files).then(() => { e.target.value = ''; }); });
   const folder = $('folder');

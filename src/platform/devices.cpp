@@ -18,10 +18,6 @@
 #include <string>
 #include <utility>
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web.h"
-#endif
-
 namespace platform {
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/devices.h"
-#include "platform/web.h"
 #include "platform/web_page.h"
 
 namespace platform {

@@ -363,6 +363,46 @@ describe('the trainer in the page', () => {
     await ctx.close();
   });
 
+  test('a full storage is a full disk: the program\'s own message, and no half-kept file', async () => {
+    const {page, ctx} = await open('?args=SU', {setup: () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...a) {
+        if (window.quotaFull) throw new DOMException('full', 'QuotaExceededError');
+        return put.apply(this, a);
+      };
+    }});
+    await toMainMenu(page);
+    await page.evaluate(() => { window.quotaFull = true; });
+    await key(page, 'K');
+    await waitScreen(page, 'A/L/V');
+    await key(page, 'A');
+    await waitScreen(page, 'Tutkinnon viite:');
+    await page.keyboard.type('007 1.1.2000 /5');
+    await key(page, 'Enter');
+    await waitScreen(page, 'Valitut osat');
+    await key(page, 'Enter');
+    await waitScreen(page, 'Kirjoittimelle vai Tiedostoksi? K/T');
+    await key(page, 'T');
+    await waitScreen(page, 'Nimeä koetekstin tiedosto:');
+    await key(page, 'Enter');
+    await waitScreen(page, /kirjoittaminen ei onnistu tiedostoon A007\d{4}\.\d{3}/);
+    assert.deepEqual(await fileNames(page), []);
+    await ctx.close();
+  });
+
+  test('after one visit the page works with no network, and its footer names the version', async () => {
+    const {page, ctx} = await open('?args=SU');
+    await waitScreen(page, 'KOEMODULIN VALINTA');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForSelector('#screen .row');
+    await waitScreen(page, 'KOEMODULIN VALINTA');
+    assert.match(await page.$eval('footer', (e) => e.textContent), /Zelvarin \d+\.\d+ ·\s+MIT/);
+    await ctx.close();
+  });
+
   test('without IndexedDB the program runs and the page says the files are not kept', async () => {
     const {page, ctx} = await open('?args=SU', {setup: () => {
       Object.defineProperty(window, 'indexedDB', {value: undefined});
