@@ -11,6 +11,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 CTEST_ARGS ?=
+V          ?= 0
 PREFIX     ?= /usr/local
 
 BUILD_PKGS := cmake ninja-build g++ pkg-config libncurses-dev
@@ -41,10 +42,11 @@ run: all
 # the data files sealed by the native build.
 web:
 	@tools/deps.sh $(WEB_PKGS)
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target data
-	@test -f $(WEBBUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_SEALED_DIR=$(abspath $(BUILD))
-	$(WEB_ENV) cmake --build $(WEBBUILD) -j $(JOBS)
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF $(if $(filter 1,$(V)),,>/dev/null)
+	@V=$(V) tools/quiet.sh build cmake --build $(BUILD) -j $(JOBS) --target data
+	@test -f $(WEBBUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_SEALED_DIR=$(abspath $(BUILD)) $(if $(filter 1,$(V)),,>/dev/null)
+	@$(WEB_ENV) V=$(V) tools/quiet.sh build cmake --build $(WEBBUILD) -j $(JOBS)
+	@echo "The site is in $(WEBBUILD)/site"
 
 # The web build's figures (first screen, key to frame, size) on this machine.
 bench-web: web all
@@ -55,16 +57,18 @@ bench-web: web all
 serve-web: web
 	@python3 tools/serve-web.py $(WEBBUILD)/site
 
-# With the unit and terminal tests, the browser tests of the web build: the
-# site, the system's Chromium, and the driver from web/tests' lock file.
+# Quiet: the progress on one line, then the summary and any failure; V=1
+# shows everything. With the unit and terminal tests go the browser tests of
+# the web build: the site, the system's Chromium, and the driver from
+# web/tests' lock file.
 test: web
 	@tools/deps.sh $(TEST_PKGS) chromium
 	@command -v npm >/dev/null || tools/deps.sh nodejs npm
-	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
-	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON
+	@cd web/tests && npm ci --no-audit --no-fund --loglevel=error $(if $(filter 1,$(V)),,>/dev/null)
+	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON $(if $(filter 1,$(V)),,>/dev/null)
 	@cmake $(TESTBUILD) -DZELVARIN_WEB_SITE=$(abspath $(WEBBUILD))/site >/dev/null
-	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@V=$(V) tools/quiet.sh build cmake --build $(TESTBUILD) -j $(JOBS)
+	@cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 V=$(V) $(CURDIR)/tools/quiet.sh test ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The unit tests of three more builds: warnings as errors (shadowed names
 # included) with gcc and with clang, and the plain code in place of SSE2.
@@ -94,16 +98,21 @@ fuzz:
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(WEBBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
-# `make install` puts the program under $(PREFIX) (default /usr/local;
-# DESTDIR stages it); `make uninstall` (same DESTDIR) removes what the last
-# install listed.
+# `make install` puts the program, stripped, under $(PREFIX) (default
+# /usr/local; DESTDIR stages it); `make uninstall` (same DESTDIR) removes what
+# the last install listed and the directories it made, once they are empty.
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt is missing" >&2; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do f="$(DESTDIR)$$f"; [ -e "$$f" ] || [ -L "$$f" ] || continue; echo "Removing $$f"; rm -f -- "$$f"; done < $(BUILD)/install_manifest.txt
-	@sed -En 's#/(lib|share/doc)/zelvarin/[^/]*$$#/\1/zelvarin#p' $(BUILD)/install_manifest.txt | sort -u | while IFS= read -r d; do rmdir --ignore-fail-on-non-empty -- "$(DESTDIR)$$d" 2>/dev/null || true; done
+	@if [ -f $(BUILD)/install_made_dirs.txt ]; then \
+	  while IFS= read -r d; do [ -n "$$d" ] && rmdir -- "$$d" 2>/dev/null && echo "Removing $$d/"; done < $(BUILD)/install_made_dirs.txt; \
+	  rm -f $(BUILD)/install_made_dirs.txt; \
+	fi; true
 
 # `make deb` builds the Debian package from debian/ twice, in two places,
 # and requires identical results; the packages land in $(BUILD)/packages and

@@ -1,31 +1,31 @@
 # SPDX-License-Identifier: MIT
-# Install rules, which the Debian package (debian/) uses too. The executable
-# lives with its data in lib/zelvarin, because it finds the data through
-# /proc/self/exe; bin/ only holds a relative link to it, so the tree can be
-# moved or staged in DESTDIR.
-set(ZELVARIN_PKGDIR lib/zelvarin)
+# Install rules, which the Debian package (debian/) uses too. The program goes
+# to bin/, its sealed data files to share/zelvarin, where the program finds
+# them relative to its own directory (so a staged or moved tree works) or at
+# the configured prefix.
 # The Debian package carries the licence in its copyright file instead.
 option(ZELVARIN_INSTALL_LICENSE "Install LICENSE in share/doc/zelvarin" ON)
 
-install(TARGETS zelvarin RUNTIME DESTINATION ${ZELVARIN_PKGDIR} COMPONENT runtime)
-# A name of the project's own in bin/; the build keeps calling it sinetoi.
-install(PROGRAMS $<TARGET_FILE:sinetoi> DESTINATION bin RENAME zelvarin-sinetoi COMPONENT runtime)
+# The directories an install may have to make, deepest first: the ones that
+# do not exist yet are written down at the start of the install, so that
+# `make uninstall` removes those it made (when they are empty again) and no other.
+install(CODE "set(ZELVARIN_MADE_DIRS_FILE \"${CMAKE_BINARY_DIR}/install_made_dirs.txt\")"
+        COMPONENT runtime)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/record_made_dirs.cmake COMPONENT runtime)
 
-# Every file that the data target seals lands beside the executable.
+install(TARGETS zelvarin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+# A name of the project's own in bin/; the build keeps calling it sinetoi.
+install(PROGRAMS $<TARGET_FILE:sinetoi> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zelvarin-sinetoi
+        COMPONENT runtime)
+
+# Every file that the data target seals.
 set(zelvarin_sealed_files)
 foreach(src ${ZELVARIN_DATA})
   get_filename_component(name ${src} NAME)
   list(APPEND zelvarin_sealed_files ${CMAKE_BINARY_DIR}/${name})
 endforeach()
-install(FILES ${zelvarin_sealed_files} DESTINATION ${ZELVARIN_PKGDIR}
+install(FILES ${zelvarin_sealed_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/zelvarin
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT runtime)
-
-# A link made in the build tree installs as a link and so appears in
-# install_manifest.txt, which is what uninstall works from.
-set(zelvarin_link_dir ${CMAKE_BINARY_DIR}/install-link)
-file(MAKE_DIRECTORY ${zelvarin_link_dir})
-file(CREATE_LINK ../${ZELVARIN_PKGDIR}/zelvarin ${zelvarin_link_dir}/zelvarin SYMBOLIC)
-install(FILES ${zelvarin_link_dir}/zelvarin DESTINATION bin COMPONENT runtime)
 
 # Manual pages, compressed as Debian wants them; the translations go under
 # their language's directory, where man finds them from the locale.
@@ -56,6 +56,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelvarin.desktop
         DESTINATION share/applications COMPONENT runtime)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelvarin.svg
         DESTINATION share/icons/hicolor/scalable/apps COMPONENT runtime)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/fi.zelvarin.zelvarin.metainfo.xml
+        DESTINATION share/metainfo COMPONENT runtime)
 if(ZELVARIN_INSTALL_LICENSE)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvarin COMPONENT runtime)
 endif()
@@ -64,6 +66,7 @@ if(ZELVARIN_TESTS)
   foreach(t layout run)
     add_test(NAME install.${t}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/test_${t}.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-    set_tests_properties(install.${t} PROPERTIES TIMEOUT 120 LABELS install)
+    # Both install from the one build tree, whose manifests they share.
+    set_tests_properties(install.${t} PROPERTIES TIMEOUT 120 LABELS install RESOURCE_LOCK install_manifest)
   endforeach()
 endif()

@@ -44,8 +44,9 @@ else
 fi
 
 contents=$(dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|')
-for path in /usr/bin/zelvarin-sinetoi /usr/bin/zelvarin /usr/lib/zelvarin/zelvarin \
-            /usr/lib/zelvarin/RASOS /usr/lib/zelvarin/T1.TXT /usr/lib/zelvarin/T2.TXT \
+for path in /usr/bin/zelvarin-sinetoi /usr/bin/zelvarin \
+            /usr/share/zelvarin/RASOS /usr/share/zelvarin/T1.TXT /usr/share/zelvarin/T2.TXT \
+            /usr/share/metainfo/fi.zelvarin.zelvarin.metainfo.xml \
             /usr/share/man/man1/zelvarin.1.gz /usr/share/man/man1/zelvarin-sinetoi.1.gz \
             /usr/share/man/fi/man1/zelvarin.1.gz /usr/share/man/sv/man1/zelvarin.1.gz \
             /usr/share/applications/zelvarin.desktop \
@@ -53,8 +54,9 @@ for path in /usr/bin/zelvarin-sinetoi /usr/bin/zelvarin /usr/lib/zelvarin/zelvar
             /usr/share/doc/zelvarin/copyright /usr/share/doc/zelvarin/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
-# The tool has a name of the project's own in /usr/bin.
+# The tool has a name of the project's own in /usr/bin; nothing runs from lib/.
 grep -qxF /usr/bin/sinetoi <<<"$contents" && fail "package installs /usr/bin/sinetoi"
+grep -q '^/usr/lib/zelvarin' <<<"$contents" && fail "package installs under /usr/lib/zelvarin"
 
 # Reproducible details: no time later than the changelog's in the archive or
 # in a gzip header inside it, and no gzip header naming a file.
@@ -92,22 +94,22 @@ DPKG=(dpkg --root="$ROOT" --log="$ROOT/var/log/dpkg.log" "$force")
 "${DPKG[@]}" -i "$DEB" >"$TMP/dpkg.log" 2>&1 || { cat "$TMP/dpkg.log" >&2; fail "dpkg -i failed"; }
 status=$(dpkg-query --admindir="$ROOT/var/lib/dpkg" -W -f='${Status}' zelvarin 2>/dev/null)
 [ "$status" = "install ok installed" ] || fail "package status is '$status'"
-[ "$(readlink -f "$ROOT/usr/bin/zelvarin")" = "$ROOT/usr/lib/zelvarin/zelvarin" ] || fail "bin/zelvarin does not reach the executable"
-for name in $(cd "$ROOT/usr/lib/zelvarin" && ls | grep -vx zelvarin); do
-  "$ROOT/usr/bin/zelvarin-sinetoi" --check "$ROOT/usr/lib/zelvarin/$name" >/dev/null || fail "installed $name is not official"
+[ -x "$ROOT/usr/bin/zelvarin" ] && [ ! -L "$ROOT/usr/bin/zelvarin" ] || fail "no executable /usr/bin/zelvarin"
+for name in $(cd "$ROOT/usr/share/zelvarin" && ls); do
+  "$ROOT/usr/bin/zelvarin-sinetoi" --check "$ROOT/usr/share/zelvarin/$name" >/dev/null || fail "installed $name is not official"
 done
 # Without a terminal, as a user or a script would ask.
 for cmd in zelvarin zelvarin-sinetoi; do
-  out=$(setsid -w "$ROOT/usr/bin/$cmd" --version </dev/null 2>"$TMP/err")
+  out=$(setsid -w env LC_ALL=C "$ROOT/usr/bin/$cmd" --version </dev/null 2>"$TMP/err")
   [ $? -eq 0 ] && [ ! -s "$TMP/err" ] || fail "$cmd --version: $(cat "$TMP/err")"
   case "$(head -n 1 <<<"$out")" in
     "zelvarin $version" | "zelvarin-sinetoi (zelvarin) $version") ;;
     *) fail "$cmd --version says '$(head -n 1 <<<"$out")', the package is $version" ;;
   esac
-  setsid -w "$ROOT/usr/bin/$cmd" --help </dev/null 2>"$TMP/err" | grep -q "^Usage: $cmd " || fail "$cmd --help: no usage"
+  setsid -w env LC_ALL=C "$ROOT/usr/bin/$cmd" --help </dev/null 2>"$TMP/err" | grep -q "^Usage: $cmd " || fail "$cmd --help: no usage"
   [ ! -s "$TMP/err" ] || fail "$cmd --help wrote on stderr: $(cat "$TMP/err")"
 done
-setsid -w "$ROOT/usr/bin/zelvarin" --help </dev/null | grep -qF "executable, $ROOT/usr/lib/zelvarin," || fail "zelvarin --help does not name its data directory"
+setsid -w env LC_ALL=C "$ROOT/usr/bin/zelvarin" --help </dev/null | grep -qxF "  $ROOT/usr/share/zelvarin" || fail "zelvarin --help does not name its data directory"
 
 if command -v tmux >/dev/null; then
   mkdir -p "$TMP/work"

@@ -54,7 +54,7 @@ tmux -L "$SOCKET" send-keys X
 wait_for "EXIT=0"
 
 in_chroot apt-get purge -y -qq zelvarin || fail "apt-get purge"
-[ ! -e "$C/usr/lib/zelvarin" ] && [ ! -L "$C/usr/bin/zelvarin" ] || fail "files left after purge"
+[ ! -e "$C/usr/share/zelvarin" ] && [ ! -e "$C/usr/bin/zelvarin" ] || fail "files left after purge"
 
 if [ "$FAILED" -ne 0 ]; then
   echo "$DEB on a fresh $SUITE: FAILED"

@@ -1,36 +1,47 @@
 // SPDX-License-Identifier: MIT
 // sinetoi: seals a UTF-8 text as an official data file in code page 437, or
-// checks whether a data file is official (--check). Installed as
-// zelvarin-sinetoi, so it names itself by the name it was started with.
+// checks whether a data file is official (--check). It names itself
+// zelvarin-sinetoi, the name it is installed by, whatever it was started as.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bank/sealing.h"
 #include "platform/release.h"
 
 namespace {
 
-// The name it was started by (sinetoi in the build, zelvarin-sinetoi installed).
-const char* g_name = "sinetoi";
+// One name in every message and usage line: the one it is installed by.
+constexpr const char* kName = "zelvarin-sinetoi";
 
-bool read_all(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// Reads the whole file; on failure returns the system's reason.
+bool read_all(const char* path, std::string& out, std::string& why) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  // A directory opens but cannot be read.
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) why = std::strerror(err != 0 ? err : EIO);
+  return !failed;
+}
+
+int cannot(const char* what, const char* path, const std::string& why) {
+  std::fprintf(stderr, "%s: cannot %s %s: %s\n", kName, what, path, why.c_str());
+  return 2;
 }
 
 int seal(const char* in_path, const char* out_path) {
-  std::string text;
-  if (!read_all(in_path, text)) {
-    std::fprintf(stderr, "%s: cannot read %s\n", g_name, in_path);
-    return 2;
-  }
+  std::string text, why;
+  if (!read_all(in_path, text, why)) return cannot("read", in_path, why);
   std::vector<SealError> errors;
   std::string out = seal_text(text, errors);
   for (const auto& e : errors) std::fprintf(stderr, "%s:%d:%d: %s\n", in_path, e.line, e.column, e.why.c_str());
@@ -38,27 +49,27 @@ int seal(const char* in_path, const char* out_path) {
   // A complete reading makes a data file read-only: replace it, never rewrite it.
   std::string tmp = std::string(out_path) + ".tmp";
   std::remove(tmp.c_str());
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!f.flush()) {
-      std::fprintf(stderr, "%s: cannot write %s\n", g_name, tmp.c_str());
-      return 2;
-    }
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (f == nullptr) return cannot("write", tmp.c_str(), std::strerror(errno));
+  errno = 0;
+  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;
+  const int err = errno;
+  if (std::fclose(f) != 0 || !written) {
+    const int reason = err != 0 ? err : errno != 0 ? errno : EIO;
+    std::remove(tmp.c_str());
+    return cannot("write", tmp.c_str(), std::strerror(reason));
   }
   if (std::rename(tmp.c_str(), out_path) != 0) {
-    std::fprintf(stderr, "%s: cannot replace %s\n", g_name, out_path);
-    return 2;
+    const int reason = errno;
+    std::remove(tmp.c_str());
+    return cannot("replace", out_path, std::strerror(reason));
   }
   return 0;
 }
 
 int check(const char* path) {
-  std::string data;
-  if (!read_all(path, data)) {
-    std::fprintf(stderr, "%s: cannot read %s\n", g_name, path);
-    return 2;
-  }
+  std::string data, why;
+  if (!read_all(path, data, why)) return cannot("read", path, why);
   std::string problem = official_problem(data);
   if (problem.empty()) {
     std::printf("%s: official\n", path);
@@ -68,16 +79,10 @@ int check(const char* path) {
   return 1;
 }
 
-void take_name(const char* argv0) {
-  if (argv0 == nullptr || argv0[0] == 0) return;
-  const char* slash = std::strrchr(argv0, '/');
-  g_name = slash == nullptr ? argv0 : slash[1] != 0 ? slash + 1 : g_name;
-}
-
 int write_text(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "%s: cannot write to standard output\n", g_name);
+  std::fprintf(stderr, "%s: cannot write to standard output\n", kName);
   return 2;
 }
 
@@ -100,8 +105,7 @@ std::string usage(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  take_name(argc > 0 ? argv[0] : nullptr);
-  const char* name = g_name;
+  const char* name = kName;
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
     return write_text(usage(name));
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0)

@@ -122,9 +122,7 @@ bool lataa(int m, int l) {
   platform::install_headless();
   ruutu = platform::Area();
   ruutu.activate();
-  hakupaikka[0] = platform::program_dir();
-  hakupaikka[1] = platform::current_dir();
-  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
+  asetahakupaikat();
   kieli = tekstikieli = static_cast<int16_t>(l);
   for (int p = 0; p < osia[m]; ++p) saatavilla[m][p][l] = 1;
   try {

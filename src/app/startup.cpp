@@ -252,9 +252,7 @@ void paavalikko() {
 
 void zelvarin_main(int argc, char** argv) {
   komentorivi(argc, argv);
-  hakupaikka[0] = platform::program_dir();
-  hakupaikka[1] = platform::current_dir();
-  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
+  asetahakupaikat();
   ruutu.window(1, 1, platform::kColumns, platform::kRows);
   kaynnistysnaytto();
   paavalikko();

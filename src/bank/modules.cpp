@@ -21,3 +21,9 @@ uint8_t saatavilla[kModuleja][kOsia][2];
 uint8_t ladattu[kOsia];
 int16_t ladattukieli = -1;
 platform::Area latausruutu;
+
+void asetahakupaikat() {
+  hakupaikka[0] = platform::data_dir(tiedostonimet[0][0][0]);
+  hakupaikka[1] = platform::current_dir();
+  samahakupaikka = platform::same_directory(hakupaikka[0], hakupaikka[1]) ? 1 : 0;
+}

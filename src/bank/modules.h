@@ -36,6 +36,10 @@ void kateissa(const char* nimi, int16_t l);
 
 extern platform::Area latausruutu;
 
+// The two search places: the data files' directory (beside the executable in
+// the build tree, else the installed data directory) and the current one.
+void asetahakupaikat();
+
 // The loading screen's column of the part being read (only while it shows):
 // the header above the group lines, one line per closed group, the totals.
 void latausotsake(int16_t m, int16_t w);

@@ -34,7 +34,12 @@ int otsikonrivit(const char* otsikko) {
 
 std::string otsikkorivina(const char* otsikko) {
   std::string rivi = otsikko != nullptr ? otsikko : "";
-  if (size_t vaihto = rivi.find("\r\n"); vaihto != std::string::npos) rivi.replace(vaihto, 2, " ");
+  // The first line end becomes one blank; erase() in place of replace()
+  // keeps GCC 12's -Wrestrict false alarm out of optimised builds.
+  if (size_t vaihto = rivi.find("\r\n"); vaihto != std::string::npos) {
+    rivi[vaihto] = ' ';
+    rivi.erase(vaihto + 1, 1);
+  }
   return rivi;
 }
 

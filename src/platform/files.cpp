@@ -117,6 +117,22 @@ std::string program_dir() {
   return slash == std::string::npos ? current_dir() : p.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string installed_data_dir() {
+  const std::string beside = program_dir() + "/" ZELVARIN_DATADIR_FROM_BIN;
+  char real[PATH_MAX];
+  struct stat st;
+  if (realpath(beside.c_str(), real) != nullptr && ::stat(real, &st) == 0 && S_ISDIR(st.st_mode))
+    return real;
+  return ZELVARIN_DATADIR;
+}
+
+std::string data_dir(std::string_view probe) {
+  const std::string exe = program_dir();
+  if (!g_program_dir_override.empty() || find_file(exe, probe)) return exe;
+  const std::string installed = installed_data_dir();
+  return find_file(installed, probe) ? installed : exe;
+}
+
 std::string current_dir() {
   char buf[PATH_MAX];
   if (getcwd(buf, sizeof buf) == nullptr) return ".";

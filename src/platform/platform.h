@@ -135,6 +135,14 @@ void set_monochrome(bool mono);
 
 std::string program_dir();   // real directory of the running executable
 void set_program_dir(const std::string& dir);  // stands in for it (tests)
+// The data directory of an installed program: share/zelvarin beside the
+// executable's bin/ (so a staged or moved tree works), else the one it was
+// built for.
+std::string installed_data_dir();
+// Where the data files are: beside the executable (the build tree) when
+// `probe` is there, else the installed data directory when it is there,
+// else beside the executable.
+std::string data_dir(std::string_view probe);
 std::string current_dir();
 bool same_directory(const std::string& a, const std::string& b);
 // Finds an existing file: the name as it stands, then case-insensitively

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/locale.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -31,6 +32,45 @@ namespace {
 // DOS palette index (0..7) to curses colour: blue and red, cyan and brown swap.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The DOS palette itself, for terminals that can show any colour.
+constexpr unsigned kDosRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The nearest entry of the 256-colour palette's 6 x 6 x 6 cube (levels 0, 95,
+// 135, 175, 215, 255), for terminals whose palette cannot be set.
+int cube_index(unsigned rgb) {
+  auto level = [](unsigned v) {
+    static constexpr unsigned kLevels[6] = {0, 95, 135, 175, 215, 255};
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+      if ((v > kLevels[i] ? v - kLevels[i] : kLevels[i] - v) <
+          (v > kLevels[best] ? v - kLevels[best] : kLevels[best] - v))
+        best = i;
+    return best;
+  };
+  return 16 + 36 * level(rgb >> 16) + 6 * level((rgb >> 8) & 0xFF) + level(rgb & 0xFF);
+}
+
+// How the DOS colours reach this terminal.
+enum class Palette {
+  kDirect,     // any RGB value (a direct-colour terminfo entry)
+  kRedefined,  // 256 colours whose entries 16..31 the program sets to the DOS ones
+  kCube,       // 256 fixed colours: the nearest of each
+  kAnsi,       // the 8 or 16 colours of the terminal's own palette
+};
+
+// The curses colour number of DOS colour c (0..15) under palette p.
+int curses_colour(Palette p, int c) {
+  switch (p) {
+    case Palette::kDirect: return static_cast<int>(kDosRgb[c]);
+    case Palette::kRedefined: return 16 + c;
+    case Palette::kCube: return cube_index(kDosRgb[c]);
+    case Palette::kAnsi: break;
+  }
+  return kCursesColour[c & 7] + ((c & 8) ? 8 : 0);
+}
 
 // What the signal handlers need to put the terminal back, gathered at start.
 int g_tty_fd = -1;
@@ -65,13 +105,28 @@ const char* string_cap(const char* name) {
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+// A capability as the terminal must get it: tputs turns its $<..> padding
+// into pad characters or nothing, never the literal text.
+std::string* g_padded_out = nullptr;
+int collect_char(int c) {
+  g_padded_out->push_back(static_cast<char>(c));
+  return c;
+}
+std::string padded_cap(const char* name) {
+  std::string out;
+  if (const char* s = string_cap(name)) {
+    g_padded_out = &out;
+    tputs(s, 1, collect_char);
+    g_padded_out = nullptr;
+  }
+  return out;
+}
+
 void append_cap(const char* name) {
-  const char* s = string_cap(name);
-  if (s == nullptr) return;
-  size_t n = std::strlen(s);
-  if (g_restore_len + n >= sizeof g_restore_seq) return;
-  std::memcpy(g_restore_seq + g_restore_len, s, n);
-  g_restore_len += n;
+  const std::string s = padded_cap(name);
+  if (g_restore_len + s.size() >= sizeof g_restore_seq) return;
+  std::memcpy(g_restore_seq + g_restore_len, s.data(), s.size());
+  g_restore_len += s.size();
 }
 
 class TerminalBackend : public Backend {
@@ -88,19 +143,7 @@ class TerminalBackend : public Backend {
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     if (!has_colors()) mono_ = true;
-    if (!mono_) {
-      start_color();
-      colours_started_ = true;
-      bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
-      int fgs = bright_colours_ ? 16 : 8;
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < fgs; ++fg) {
-          int pair = 1 + bg * fgs + fg;
-          if (pair >= COLOR_PAIRS) continue;
-          short cfg = kCursesColour[fg & 7] + ((fg & 8) ? 8 : 0);
-          init_pair(pair, cfg, kCursesColour[bg]);
-        }
-    }
+    if (!mono_) start_colours();
     curs_set(1);
     invalidate();
     clock_gettime(CLOCK_MONOTONIC, &busy_since_);
@@ -111,6 +154,42 @@ class TerminalBackend : public Backend {
       double v = std::strtod(s, &end);
       if (end != s && v >= 0) pause_scale_ = v;
     }
+  }
+
+  // One pair per background (8) and foreground (16, or 8 with bold for
+  // bright where the terminal has fewer colours), in the DOS palette's own
+  // colours wherever the terminal can show them.
+  void start_colours() {
+    start_color();
+    colours_started_ = true;
+    if (COLORS >= 0x1000000) {
+      palette_ = Palette::kDirect;
+    } else if (COLORS >= 256 && can_change_color()) {
+      palette_ = Palette::kRedefined;
+      append_cap("oc");  // a signal's restore gives the terminal its palette back
+      // Curses counts in thousandths; rounded up, they come back as the same byte.
+      auto part = [](unsigned v) { return static_cast<short>((v * 1000 + 254) / 255); };
+      for (int c = 0; c < 16; ++c)
+        init_color(static_cast<short>(16 + c), part(kDosRgb[c] >> 16), part((kDosRgb[c] >> 8) & 0xFF),
+                   part(kDosRgb[c] & 0xFF));
+    } else if (COLORS >= 256) {
+      palette_ = Palette::kCube;
+    } else {
+      palette_ = Palette::kAnsi;
+    }
+    bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    const int fgs = bright_colours_ ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < fgs; ++fg) {
+        int pair = 1 + bg * fgs + fg;
+        if (pair >= COLOR_PAIRS) continue;
+        int f = curses_colour(palette_, fg);
+        // The key help bar is white on brown; in a palette the program cannot
+        // know, brown is the terminal's yellow (xterm's is light), on which
+        // only black reads.
+        if (palette_ == Palette::kAnsi && bg == 6 && (fg & 7) == 7) f = COLOR_BLACK;
+        init_extended_pair(pair, f, curses_colour(palette_, bg));
+      }
   }
 
   void invalidate() {
@@ -163,7 +242,8 @@ class TerminalBackend : public Backend {
       // Curses counts pair 0 as white on black once colours are started and
       // sends those when it clears: monochrome makes it the terminal's own.
       if (colours_started_)
-        assume_default_colors(drawn_mono_ ? -1 : COLOR_WHITE, drawn_mono_ ? -1 : COLOR_BLACK);
+        assume_default_colors(drawn_mono_ ? -1 : curses_colour(palette_, 7),
+                              drawn_mono_ ? -1 : curses_colour(palette_, 0));
       invalidate();
     }
     for (int y = 1; y <= kRows; ++y)
@@ -195,7 +275,8 @@ class TerminalBackend : public Backend {
       // every update: ordinary text then needs no colour sequences at all.
       pair = f == 7 && bg == 0 ? 0 : static_cast<short>(1 + bg * fgs + f);
       if (pair >= COLOR_PAIRS) pair = 0;
-      if (!bright_colours_ && (fg & 8)) a |= A_BOLD;
+      if (!bright_colours_ && (fg & 8) && !(palette_ == Palette::kAnsi && bg == 6 && (fg & 7) == 7))
+        a |= A_BOLD;
     }
     cchar_t cc;
     setcchar(&cc, wc, a, pair, nullptr);
@@ -275,6 +356,7 @@ class TerminalBackend : public Backend {
   bool bright_colours_ = false;
   bool drawn_mono_ = false;  // the cells on the terminal are drawn monochrome
   bool colours_started_ = false;
+  Palette palette_ = Palette::kAnsi;
   bool notice_shown_ = false;
   double pause_scale_ = 1.0;
   static constexpr long kBusyMs = 40;
@@ -284,18 +366,39 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
 };
 
+const char* unusable_terminal_text() {
+  return in_user_language("zelvarin: päätettä ei voi käyttää (tarkista TERM)\n",
+                          "zelvarin: terminalen kan inte användas (kontrollera TERM)\n",
+                          "zelvarin: the terminal cannot be used (check TERM)\n");
+}
+
 }  // namespace
 
 void set_monochrome(bool mono) { g_mono = mono; }
 
 std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
-  std::setlocale(LC_ALL, "");
+  // A locale of another character set would garble the screen and drop ä ö å.
+  if (const std::string charset = unusable_charset(); !charset.empty()) {
+    std::fprintf(stderr,
+                 in_user_language(
+                     "zelvarin: kieliasetuksen merkistö %s ei ole UTF-8; ota käyttöön "
+                     "UTF-8-kieliasetus (esimerkiksi LANG=fi_FI.UTF-8)\n",
+                     "zelvarin: språkinställningens teckenuppsättning %s är inte UTF-8; välj "
+                     "en UTF-8-inställning (till exempel LANG=sv_FI.UTF-8)\n",
+                     "zelvarin: the locale's character set %s is not UTF-8; choose a UTF-8 "
+                     "locale (such as LANG=C.UTF-8)\n"),
+                 charset.c_str());
+    return nullptr;
+  }
   const char* cs = nl_langinfo(CODESET);
   if (cs == nullptr || (std::strcmp(cs, "UTF-8") != 0 && std::strcmp(cs, "utf8") != 0))
     std::setlocale(LC_ALL, "C.UTF-8");
   FILE* tty = std::fopen("/dev/tty", "r+");
   if (tty == nullptr) {
-    std::fputs("zelvarin: no terminal (/dev/tty cannot be opened)\n", stderr);
+    std::fputs(in_user_language("zelvarin: ei päätettä (/dev/tty ei aukea)\n",
+                                "zelvarin: ingen terminal (/dev/tty kan inte öppnas)\n",
+                                "zelvarin: no terminal (/dev/tty cannot be opened)\n"),
+               stderr);
     return nullptr;
   }
   g_tty_fd = fileno(tty);
@@ -310,7 +413,7 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
     del_curterm(cur_term);
   }
   if (!usable) {
-    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fputs(unusable_terminal_text(), stderr);
     std::fclose(tty);
     g_tty_fd = -1;
     return nullptr;
@@ -326,7 +429,7 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
     sigaction(sig, &sa, &g_old_actions[sig]);
   SCREEN* scr = newterm(nullptr, tty, tty);
   if (scr == nullptr) {
-    std::fputs("zelvarin: the terminal cannot be used (check TERM)\n", stderr);
+    std::fputs(unusable_terminal_text(), stderr);
     std::fclose(tty);
     g_tty_fd = -1;
     return nullptr;
@@ -342,9 +445,9 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   for (const std::string& name : terminfo_key_caps())
     if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
   // The key caps hold in keypad-transmit mode, which curses would have set.
-  if (const char* smkx = string_cap("smkx")) {
+  if (const std::string smkx = padded_cap("smkx"); !smkx.empty()) {
     std::fflush(tty);
-    ssize_t r = write(g_tty_fd, smkx, std::strlen(smkx));
+    ssize_t r = write(g_tty_fd, smkx.data(), smkx.size());
     (void)r;
   }
   return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));

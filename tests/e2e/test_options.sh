@@ -45,7 +45,7 @@ version=$(sed -n 's/^project(zelvarin VERSION \([^ ]*\) .*/\1/p' "$SRC/CMakeList
 # The first option word decides, wherever it stands among the keywords.
 while read -r name want args; do
   # shellcheck disable=SC2086
-  run "$name" "$ZEL" $args
+  run "$name" env LC_ALL=C "$ZEL" $args
   expect "$name" 0 text empty
   if [ "$want" = help ]; then
     for word in SU SV BW " 0 " WINPRN ISO lpt1 lpt2 com1 com2 com3 ZELVARIN_PRN NO_COLOR \
@@ -69,9 +69,34 @@ before_history help --progress K --help
 EOF
 
 # Without those words the program needs a terminal, and says so.
-run plain "$ZEL" SU
+run plain env LC_ALL=C "$ZEL" SU
 expect plain 1 empty text
 grep -qF "no terminal" "$TMP/plain.err" || fail "plain: $(cat "$TMP/plain.err")"
+
+# An option of no use is refused at once, before any terminal, in the
+# locale's language; the value of --review-file or --count is no option.
+refused() {  # LOCALE EXPECTED-STDERR ARGS...
+  local lang=$1 want=$2
+  shift 2
+  run bogus env LC_ALL="$lang" "$ZEL" "$@"
+  expect bogus 2 empty text
+  [ "$(cat "$TMP/bogus.err")" = "$want" ] || fail "$lang $*: stderr '$(cat "$TMP/bogus.err")'"
+}
+refused C "zelvarin: unknown option --bogus; see zelvarin --help" --bogus
+refused C "zelvarin: unknown option --x; see zelvarin --help" SU --x BW
+refused fi_FI.UTF-8 "zelvarin: tuntematon valitsin --bogus; katso zelvarin --help" --bogus --help
+refused sv_FI.UTF-8 "zelvarin: okänd flagga --count=3; se zelvarin --help" --progress K --count=3
+run value env LC_ALL=C "$ZEL" --review-file --odd.txt --count 3 --help
+expect value 0 text empty
+
+# The help speaks the locale's language; the terminal refusal too.
+run fihelp env LC_ALL=fi_FI.UTF-8 "$ZEL" --help
+has fihelp "Käyttö: zelvarin"
+run svhelp env LC_ALL= LANG=sv_FI.UTF-8 "$ZEL" -h
+has svhelp "Användning: zelvarin"
+run svplain env LC_ALL=sv_FI.UTF-8 "$ZEL" SU
+expect svplain 1 empty text
+grep -qF "zelvarin: ingen terminal" "$TMP/svplain.err" || fail "svplain: $(cat "$TMP/svplain.err")"
 
 # A failed write of the text is an error, not a silent status 0.
 for args in --help --version; do
@@ -88,20 +113,29 @@ for tool in "$SIN" "$TMP/zelvarin-sinetoi"; do
   for opt in --help -h; do
     run "s$opt" "$tool" "$opt"
     expect "s$opt" 0 text empty
-    has "s$opt" "Usage: $base TEXT DATAFILE"
+    has "s$opt" "Usage: zelvarin-sinetoi TEXT DATAFILE"
     has "s$opt" "--check DATAFILE"
   done
   run sversion "$tool" --version
   expect sversion 0 text empty
-  [ "$(head -n 1 "$TMP/sversion.out")" = "$base (zelvarin) $version" ] || fail "$base --version: '$(head -n 1 "$TMP/sversion.out")'"
+  [ "$(head -n 1 "$TMP/sversion.out")" = "zelvarin-sinetoi (zelvarin) $version" ] || fail "$base --version: '$(head -n 1 "$TMP/sversion.out")'"
   has sversion "MIT licence (Expat)"
   # Misuse stays an error on standard error.
   for args in "" "--help extra" "--bogus"; do
     # shellcheck disable=SC2086
     run smisuse "$tool" $args
     expect smisuse 2 empty text
-    grep -qF "usage: $base" "$TMP/smisuse.err" || fail "$base $args: stderr '$(cat "$TMP/smisuse.err")'"
+    grep -qF "usage: zelvarin-sinetoi" "$TMP/smisuse.err" || fail "$base $args: stderr '$(cat "$TMP/smisuse.err")'"
   done
+done
+
+# The tool's errors give the system's reason.
+for args in "/nonexistent/in $TMP/out" "$TMP $TMP/out" "--check /nonexistent/x" "$SRC/data/RAGUIDE /nonexistent/dir/out"; do
+  # shellcheck disable=SC2086
+  run sreason "$SIN" $args
+  expect sreason 2 empty text
+  grep -qE "^zelvarin-sinetoi: cannot (read|write) [^:]+: (No such file or directory|Is a directory)$" "$TMP/sreason.err" ||
+    fail "sinetoi $args: stderr '$(cat "$TMP/sreason.err")'"
 done
 
 # One version everywhere: the package's changelog and the manual pages.

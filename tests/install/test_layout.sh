@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a temporary DESTDIR and checks what lands where:
-# the executable with every sealed data file, the link in bin/, the sealing
-# tool as zelvarin-sinetoi, the manual pages in their languages, the desktop
-# entry with its icon and the licence; then `make uninstall` must take it all
-# away again.
+# the executable and the sealing tool (as zelvarin-sinetoi) in bin/, every
+# sealed data file in share/zelvarin, the manual pages in their languages,
+# the desktop entry with its icon, the AppStream metadata and the licence;
+# then `make uninstall` must take it all away again, with the directories it
+# made, and leave the ones that were there before.
 # Usage: test_layout.sh BUILD_DIR SOURCE_DIR
 set -u
 BUILD=$(realpath "$1")
@@ -16,6 +17,8 @@ USR=$ROOT/usr
 FAILED=0
 fail() { echo "FAIL: $*" >&2; FAILED=1; }
 
+# A directory of someone else's that the install fills: it must stay.
+mkdir -p "$USR/share/applications"
 # Without a component: `make uninstall` reads the full install_manifest.txt.
 if ! DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$TMP/install.log" 2>&1; then
   cat "$TMP/install.log" >&2
@@ -23,20 +26,18 @@ if ! DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$TMP/install.log" 2>
   exit 1
 fi
 
-PKG=$USR/lib/zelvarin
-[ -x "$PKG/zelvarin" ] && [ ! -L "$PKG/zelvarin" ] || fail "no executable in lib/zelvarin"
-[ -L "$USR/bin/zelvarin" ] || fail "bin/zelvarin is not a symbolic link"
-# Relative, so that it holds in DESTDIR, in a package and at the real prefix.
-link=$(readlink "$USR/bin/zelvarin")
-[ "$link" = "../lib/zelvarin/zelvarin" ] || fail "bin/zelvarin points to '$link'"
-[ "$(readlink -f "$USR/bin/zelvarin")" = "$(readlink -f "$PKG/zelvarin")" ] || fail "bin/zelvarin does not reach the executable"
+PKG=$USR/share/zelvarin
+[ -x "$USR/bin/zelvarin" ] && [ ! -L "$USR/bin/zelvarin" ] || fail "no executable zelvarin in bin"
+[ ! -e "$USR/lib/zelvarin" ] || fail "something installed under lib/zelvarin"
 [ -x "$USR/bin/zelvarin-sinetoi" ] && [ ! -L "$USR/bin/zelvarin-sinetoi" ] || fail "no zelvarin-sinetoi in bin"
+# The program names the data directory it will read, found from bin/.
+setsid -w env LC_ALL=C "$USR/bin/zelvarin" --help </dev/null | grep -qxF "  $PKG" || fail "zelvarin --help does not name $PKG"
 [ ! -e "$USR/bin/sinetoi" ] || fail "bin/sinetoi installed under the build's name"
 cmp -s "$SRC/LICENSE" "$USR/share/doc/zelvarin/LICENSE" || fail "LICENSE not installed in share/doc/zelvarin"
 
 # Exactly the files of data/, each the sealed build output and official.
 expected=$(cd "$SRC/data" && ls | sort)
-installed=$(cd "$PKG" && ls | grep -vx zelvarin | sort)
+installed=$(cd "$PKG" && ls | sort)
 [ -n "$expected" ] || fail "no data sources found in $SRC/data"
 [ "$expected" = "$installed" ] || fail "data files differ: expected [$(echo $expected)], installed [$(echo $installed)]"
 for name in $expected; do
@@ -61,10 +62,10 @@ check_page() {  # path, its headings that must be there
   # Every page names the authors and the licence.
   grep -qF "Zelvarin developers" <<<"$text" && grep -qF "MIT" <<<"$text" || fail "${page#"$ROOT"} names no authors or licence"
 }
-check_page "$USR/share/man/man1/zelvarin.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
-check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME EXAMPLES AUTHORS COPYRIGHT
-check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI ESIMERKKEJÄ TEKIJÄT TEKIJÄNOIKEUDET
-check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN EXEMPEL UPPHOVSMÄN UPPHOVSRÄTT
+check_page "$USR/share/man/man1/zelvarin.1.gz" NAME EXAMPLES BUGS AUTHORS COPYRIGHT
+check_page "$USR/share/man/man1/zelvarin-sinetoi.1.gz" NAME EXAMPLES BUGS AUTHORS COPYRIGHT
+check_page "$USR/share/man/fi/man1/zelvarin.1.gz" NIMI ESIMERKKEJÄ VIRHEET TEKIJÄT TEKIJÄNOIKEUDET
+check_page "$USR/share/man/sv/man1/zelvarin.1.gz" NAMN EXEMPEL BUGGAR UPPHOVSMÄN UPPHOVSRÄTT
 # The English page names every command-line word and variable of the program.
 page_text=$(zcat "$USR/share/man/man1/zelvarin.1.gz" | groff -k -man -Tutf8 -P-cbou 2>/dev/null)
 for word in SU SV BW WINPRN ISO lpt1 lpt2 com1 com2 com3 --help -h --version ZELVARIN_PRN NO_COLOR \
@@ -87,7 +88,8 @@ fi
 # Desktop entry: a terminal program started by the installed command.
 desktop=$USR/share/applications/zelvarin.desktop
 if [ -f "$desktop" ]; then
-  for line in "[Desktop Entry]" "Type=Application" "Terminal=true" "Exec=zelvarin" "Icon=zelvarin"; do
+  for line in "[Desktop Entry]" "Type=Application" "Terminal=true" "Exec=zelvarin" "Icon=zelvarin" \
+              "Categories=Education;HamRadio;"; do
     grep -qxF -- "$line" "$desktop" || fail "desktop entry lacks '$line'"
   done
   icon=$USR/share/icons/hicolor/scalable/apps/zelvarin.svg
@@ -101,13 +103,24 @@ if [ -f "$desktop" ]; then
 else
   fail "missing desktop entry"
 fi
+metainfo=$USR/share/metainfo/fi.zelvarin.zelvarin.metainfo.xml
+if [ -f "$metainfo" ]; then
+  grep -qF "<launchable type=\"desktop-id\">zelvarin.desktop</launchable>" "$metainfo" || fail "the metainfo launches no zelvarin.desktop"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$metainfo" >"$TMP/appstream.log" 2>&1 || { cat "$TMP/appstream.log" >&2; fail "appstreamcli refuses the metainfo"; }
+  fi
+else
+  fail "missing AppStream metainfo"
+fi
 
 # Uninstall from the manifest: nothing of ours may stay behind.
 make -s -C "$SRC" uninstall BUILD="$BUILD" DESTDIR="$ROOT" >"$TMP/uninstall.log" 2>&1 || { cat "$TMP/uninstall.log" >&2; fail "make uninstall failed"; }
 left=$(find "$ROOT" \( -type f -o -type l \) | sed "s|^$ROOT||")
 [ -z "$left" ] || fail "left after uninstall: $(echo $left)"
-[ ! -e "$PKG" ] || fail "lib/zelvarin left after uninstall"
-[ ! -e "$USR/share/doc/zelvarin" ] || fail "share/doc/zelvarin left after uninstall"
+for dir in "$PKG" "$USR/share/doc/zelvarin" "$USR/share/metainfo" "$USR/share/man" "$USR/bin"; do
+  [ ! -e "$dir" ] || fail "${dir#"$ROOT"} left after uninstall"
+done
+[ -d "$USR/share/applications" ] || fail "uninstall removed share/applications, which it had not made"
 
 if [ "$FAILED" -ne 0 ]; then
   echo "0 passed, 1 failed"

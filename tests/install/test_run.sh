@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installed program started by its link in bin/ from a directory without
-# data, in a real terminal: it must find the bundled data beside its real
-# executable, list the modules, load K and reach the main menu.
+# The installed program started from bin/ in a directory without data, in a
+# real terminal: it must find the bundled data in share/zelvarin, list the
+# modules, load K and reach the main menu.
 # Usage: test_run.sh BUILD_DIR SOURCE_DIR
 . "$2/tests/e2e/lib.sh"
 BUILD=$(realpath "$1")

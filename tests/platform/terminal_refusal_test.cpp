@@ -20,7 +20,7 @@ struct Ended {
   std::string output;  // everything the program wrote on its terminal
 };
 
-Ended run_with_term(const char* term) {
+Ended run_with_term(const char* term, const char* locale = "C.UTF-8") {
   Ended r;
   struct winsize ws{};
   ws.ws_row = 25;
@@ -29,7 +29,7 @@ Ended run_with_term(const char* term) {
   pid_t pid = forkpty(&fd, nullptr, nullptr, &ws);
   if (pid == 0) {
     setenv("TERM", term, 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LC_ALL", locale, 1);
     std::string exe = std::string(ZELVARIN_BUILD_DIR) + "/zelvarin";
     execl(exe.c_str(), "zelvarin", "SU", static_cast<char*>(nullptr));
     _exit(127);
@@ -63,6 +63,38 @@ TEST(TerminalRefusalTest, TerminalsThatCannotAddressTheCursorAreRefusedLikeAnUnk
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, message);
   }
+}
+
+// A locale of another character set would garble the screen and lose ä ö å:
+// refused in the locale's own language, whether or not it is installed.
+TEST(TerminalRefusalTest, ALocaleOfAnotherCharacterSetIsRefused) {
+  struct Case {
+    const char* locale;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fi_FI.ISO-8859-1",
+       "zelvarin: kieliasetuksen merkistö ISO-8859-1 ei ole UTF-8; ota käyttöön UTF-8-kieliasetus "
+       "(esimerkiksi LANG=fi_FI.UTF-8)\r\n"},
+      {"sv_FI.ISO8859-15@euro",
+       "zelvarin: språkinställningens teckenuppsättning ISO8859-15 är inte UTF-8; välj en "
+       "UTF-8-inställning (till exempel LANG=sv_FI.UTF-8)\r\n"},
+      {"en_GB.ISO-8859-1",
+       "zelvarin: the locale's character set ISO-8859-1 is not UTF-8; choose a UTF-8 locale (such as "
+       "LANG=C.UTF-8)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Ended r = run_with_term("xterm-256color", c.locale);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, c.message);
+  }
+}
+
+TEST(TerminalRefusalTest, TheRefusalOfATerminalSpeaksTheLocalesLanguage) {
+  const Ended r = run_with_term("dumb", "fi_FI.UTF-8");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "zelvarin: päätettä ei voi käyttää (tarkista TERM)\r\n");
 }
 
 }  // namespace

@@ -69,6 +69,27 @@ class Terminal {
   }
   bool started() const { return pid_ > 0 && slave_ >= 0; }
 
+  // Everything the program writes from now until a signal has ended it.
+  std::string end_by(int sig) {
+    kill(pid_, sig);
+    std::string out;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[8192];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n > 0) out.append(buf, static_cast<size_t>(n));
+        if (n > 0) continue;
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+    }
+    return out;
+  }
+
   // The bytes written after `key` until the program waits for the next one.
   std::string key(const std::string& bytes) {
     if (!bytes.empty() && write(fd_, bytes.data(), bytes.size()) < 0) return "<write failed>";
@@ -191,6 +212,54 @@ TEST(TerminalUpdatesTest, MonochromeSendsNoColourAndBoldForHighIntensity) {
     const std::vector<int> sgr = sgr_params(shown);
     EXPECT_EQ(std::count_if(sgr.begin(), sgr.end(), is_colour), 0) << shown;
     EXPECT_NE(std::find(sgr.begin(), sgr.end(), 1), sgr.end()) << "no bold for the key help bar: " << shown;
+  }
+}
+
+// Terminfo strings carry padding ($<2> in vt100's); it is processed, never
+// sent as text, in what curses sends and in the restore at a signal too.
+TEST(TerminalUpdatesTest, PaddingOfTerminfoStringsIsNeverSentAsText) {
+  Terminal t({"SU"}, {{"TERM", "vt100"}});
+  ASSERT_TRUE(t.started());
+  std::string shown = t.until_waiting();
+  shown += t.key("K");
+  shown += t.end_by(SIGTERM);
+  ASSERT_NE(shown.find("KOEMODULIN VALINTA"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("$<"), std::string::npos) << shown;
+}
+
+// The key help bar (white on brown) in each kind of palette: the DOS colours
+// themselves where the terminal lets them be set, the nearest fixed ones of
+// 256, and black on the terminal's own yellow where nothing is known of it.
+TEST(TerminalUpdatesTest, TheKeyHelpBarIsDrawnInTheDosColoursOrReadably) {
+  struct Case {
+    const char* term;
+    std::vector<std::string> sent;  // each must be there
+  };
+  const Case cases[] = {
+      // Palette entries 22 and 31 set to DOS brown and white, then used.
+      {"xterm-256color", {"\x1b]4;22;rgb:AA/55/00\x1b\\", "\x1b]4;31;rgb:FF/FF/FF\x1b\\", "38;5;31", "48;5;22"}},
+      // #AF5F00 and #FFFFFF of the 6 x 6 x 6 cube.
+      {"tmux-256color", {"38;5;231", "48;5;130"}},
+      {"xterm", {"\x1b[30m", "\x1b[43m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    Terminal t({"SU"}, {{"TERM", c.term}});
+    ASSERT_TRUE(t.started());
+    const std::string shown = t.until_waiting();  // the module choice with its bar
+    ASSERT_NE(shown.find("Keskeytä"), std::string::npos) << shown;
+    for (const std::string& s : c.sent) EXPECT_NE(shown.find(s), std::string::npos) << s << " not in " << shown;
+  }
+}
+
+// C and POSIX name no character set: the program runs, drawing ä as UTF-8.
+TEST(TerminalUpdatesTest, CAndPosixLocalesRunAsUtf8) {
+  for (const char* locale : {"C", "POSIX"}) {
+    SCOPED_TRACE(locale);
+    Terminal t({"SU"}, {{"LC_ALL", locale}});
+    ASSERT_TRUE(t.started());
+    const std::string shown = t.until_waiting();
+    EXPECT_NE(shown.find("Keskeytä"), std::string::npos) << shown;
   }
 }
 
