@@ -90,6 +90,7 @@
   const page = {
     row(y, html) {
       rows[y - 1].innerHTML = html;
+      if (!stats.firstScreen) requestAnimationFrame(() => { stats.firstScreen = stats.firstScreen || performance.now(); });
       if (keyTime && !paintPending) {
         paintPending = true;
         const t0 = keyTime;
@@ -101,7 +102,6 @@
       }
     },
     waitKey() {
-      if (!stats.firstScreen) stats.firstScreen = performance.now();
       // What the program wrote since its last key (the history) is kept now.
       if (refreshFiles()) syncFolder(M, false);
       return new Promise((resolve) => { keyWaiter = resolve; });
@@ -133,14 +133,16 @@
     print(text) { return printDocument(text); },
   };
 
+  const printed = [];
   function start() {
     M = {
       arguments: args,
       zelPage: page,
       preRun: [(mod) => mountFolder(mod)],
-      print: (t) => console.log(t),
-      printErr: (t) => console.warn(t),
-      onExit: (status) => { if (running) page.end(status, ''); },
+      // What the program prints (--help, a refused option) shows at its end.
+      print: (t) => { printed.push(t); console.log(t); },
+      printErr: (t) => { printed.push(t); console.warn(t); },
+      onExit: (status) => { if (running) page.end(status, printed.join('\n')); },
       onAbort: (what) => { if (running) page.end(1, String(what)); },
     };
     running = true;

@@ -345,9 +345,34 @@ describe('the trainer in the page', () => {
     await waitScreen(page, 'KOEMODULIN VALINTA');
     const classes = await page.$$eval('#screen .row span', (ss) => [...new Set(ss.map((s) => s.className.split(' ')[0]))]);
     assert.deepEqual(classes, ['m']);
+    // Without a keyboard: the device's keyboard types into the hidden field,
+    // a paste there gives no key, and the touch row has the program's keys.
+    await page.click('#keyboard-button');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+    const typeIn = (data, inputType) => page.evaluate((d, t) => {
+      const f = document.getElementById('typing');
+      f.value = d;
+      f.dispatchEvent(new InputEvent('input', {data: d, inputType: t}));
+    }, data, inputType);
+    await typeIn('T1', 'insertFromPaste');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.match(await screenText(page), /KOEMODULIN VALINTA/);
+    await typeIn('K', 'insertText');
+    for (let i = 0; i < 50 && !(await screenText(page)).includes('PÄÄVALIKKO'); ++i) {
+      if (/Enter {2}Jatka/.test(await screenText(page))) await page.click('#touch button[data-key="Enter"]');
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await waitScreen(page, 'PÄÄVALIKKO');
     // The start view offers the usual choices.
     const links = await page.$$eval('#start a', (as) => as.map((a) => a.getAttribute('href')));
     for (const l of ['?args=SU', '?args=SV', '?args=SU+BW', '?args=SV+BW']) assert.ok(links.includes(l), l);
+    await ctx.close();
+  });
+
+  test('an option the program refuses shows its message where the program ended', async () => {
+    const {page, ctx} = await open('?args=--no-such-option');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.match(await page.$eval('#last-screen', (e) => e.textContent), /--no-such-option/);
     await ctx.close();
   });
 
