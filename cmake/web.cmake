@@ -24,8 +24,8 @@ target_link_options(zelvarin PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMODULARIZE=1 -sEXPORT_NAME=createZelvarin
-  "-sEXPORTED_FUNCTIONS=['_main','_zel_web_key','_zel_web_key_buffer']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain','stringToUTF8','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_zel_web_key','_zel_web_key_buffer']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','stringToUTF8','addRunDependency','removeRunDependency']"
   ${preload})
 set_property(TARGET zelvarin APPEND PROPERTY LINK_DEPENDS ${sealed_files})
 

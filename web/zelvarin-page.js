@@ -85,6 +85,8 @@
     // The history lives in the folder too, in zelvarin/history.
     mod.ENV.XDG_STATE_HOME = FOLDER;
     mod.ENV.LANG = swedish ? 'sv_FI.UTF-8' : 'fi_FI.UTF-8';
+    // The system's forced colours stand where a terminal's NO_COLOR would.
+    if (window.matchMedia && matchMedia('(forced-colors: active)').matches) mod.ENV.NO_COLOR = '1';
   }
 
   const page = {
@@ -178,8 +180,14 @@
     return target === document.body || target === screen || target === typing ||
       target === document.documentElement || (target && target.closest && target.closest('#touch'));
   }
+  // On the page's own buttons and links Enter and space are theirs; every
+  // other key is still the program's.
+  function pageControl(target) {
+    return target && /^(BUTTON|A)$/.test(target.tagName) && !target.closest('#touch');
+  }
   document.addEventListener('keydown', (e) => {
-    if (e.isComposing || !ownsKeys(e.target)) return;
+    if (e.isComposing) return;
+    if (!ownsKeys(e.target) && !(pageControl(e.target) && e.key !== 'Enter' && e.key !== ' ')) return;
     // A button of the touch row keeps Enter and space for itself only when
     // the program has ended.
     if (sendKey(e.key, modifiers(e), e.timeStamp)) {
@@ -290,7 +298,9 @@
     }
     refreshFiles();
   }
-  $('upload').addEventListener('change', (e) => { upload(e.target.files).then(() => { e.target.value = ''; }); });
+  $('upload').addEventListener('change', (e) => {
+    upload(e.target.files).then(() => { e.target.value = ''; screen.focus(); });
+  });
   const folder = $('folder');
   for (const t of ['dragenter', 'dragover']) {
     document.addEventListener(t, (e) => { e.preventDefault(); folder.classList.add('dragging'); });
@@ -309,28 +319,40 @@
   async function runCommand(argv) {
     await syncFolder(M, false);
     const out = [];
-    let status = 0;
-    let done;
-    const finished = new Promise((resolve) => { done = resolve; });
     const tool = {
       arguments: argv,
       noInitialRun: true,
       preRun: [(mod) => mountFolder(mod)],
       print: (t) => out.push(t),
       printErr: (t) => out.push(t),
-      onExit: (s) => { status = s; done(); },
-      onAbort: (what) => { status = 1; out.push(String(what)); done(); },
-    };
-    // Its writes are kept as the program's are; it has no screen or keys.
-    tool.zelPage = {
-      keepFiles: () => syncFolder(tool, false),
-      row() {}, beep() {}, print: () => 0, async end() {},
-      waitKey: () => new Promise(() => {}),
+      // It has no screen or keys.
+      zelPage: {
+        keepFiles: () => syncFolder(tool, false),
+        row() {}, beep() {}, print: () => 0, async end() {},
+        waitKey: () => new Promise(() => {}),
+      },
     };
     await window.createZelvarin(tool);
-    try { tool.callMain(argv); } catch (e) { if (!(e && e.name === 'ExitStatus')) { out.push(String(e)); done(); } }
-    await finished;
-    await syncFolder(tool, false);
+    // main() itself, awaited: a file's fsync on the way suspends it.
+    const words = ['zelvarin'].concat(argv);
+    const argvPtr = tool._malloc(4 * (words.length + 1));
+    words.forEach((w, i) => {
+      const n = 4 * w.length + 1;
+      const p = tool._malloc(n);
+      tool.stringToUTF8(w, p, n);
+      tool.HEAPU32[(argvPtr >> 2) + i] = p;
+    });
+    tool.HEAPU32[(argvPtr >> 2) + words.length] = 0;
+    let status = 1;
+    try {
+      status = await tool.ccall('main', 'number', ['number', 'number'], [words.length, argvPtr], {async: true});
+    } catch (e) {
+      out.push(String(e));
+    }
+    if (!(await syncFolder(tool, false))) {
+      out.push(swedish ? 'Webbläsarens lagring är full: filen sparades inte.'
+                       : 'Selaimen tallennustila on täynnä: tiedostoa ei tallennettu.');
+    }
     await syncFolder(M, true);
     refreshFiles();
     return {status, text: out.join('\n')};
@@ -338,12 +360,14 @@
   $('progress-button').addEventListener('click', async () => {
     const r = await runCommand(['--progress'].concat(moduleArg ? [moduleArg] : []));
     $('progress').textContent = r.text;
+    screen.focus();
   });
   $('review-file-button').addEventListener('click', async () => {
     const name = prompt(swedish ? 'Repetitionsfilens namn:' : 'Kertaustiedoston nimi:', 'KERTAUS.TXT');
     if (!name) return;
     const r = await runCommand(['--review-file', name].concat(moduleArg ? [moduleArg] : []));
     $('progress').textContent = r.text;
+    screen.focus();
   });
   // A review session is the program started with --review.
   $('review-button').addEventListener('click', () => {

@@ -159,7 +159,6 @@ void set_monochrome(bool mono) { g_mono = mono; }
 // The page stands where the terminal would: the program's main() asks for
 // "the terminal" and gets the page.
 std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
-  set_program_dir("/zelvarin");
   return std::make_unique<WebBackend>(monochrome || g_mono);
 }
 

@@ -249,8 +249,15 @@ describe('the trainer in the page', () => {
     await page.click('#progress-button');
     await page.waitForFunction(() => document.getElementById('progress').textContent.length > 0, {timeout: 20000});
     const report = await page.$eval('#progress', (e) => e.textContent);
-    assert.match(report, /K/);
-    assert.doesNotMatch(report, /käyttö|användning|Aborted/, report);
+    assert.match(report, /^Moduuli K\n/, report);
+    assert.match(report, /\nHÄTÄLIIKENNE +\d+ +[1-9]/, report);  // the answers of the exam
+    assert.doesNotMatch(report, /ei voi lukea|käyttö|Aborted/, report);
+    // The review file is written into the folder.
+    await page.click('#review-file-button');
+    await waitFile(page, /^KERTAUS\.TXT$/).catch(async (e) => {
+      throw new Error(`no review file: ${await page.$eval('#progress', (p) => p.textContent)}`);
+    });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 
     // A file deleted goes from the folder and the list.
     await page.evaluate(() => [...document.querySelectorAll('#files tr')]
