@@ -12,7 +12,7 @@
     (!args.some((a) => a.toUpperCase() === 'SU') && /^sv/i.test(navigator.language || ''));
 
   // What a test or a benchmark reads: key-to-paint times, prints, beeps.
-  const stats = window.zelvarinStats = {keyPaints: [], prints: 0, beeps: [], ended: null, syncing: 0};
+  const stats = window.zelvarinStats = {keyPaints: [], keyWork: [], prints: 0, beeps: [], ended: null, syncing: 0};
 
   function notice(fi, sv) {
     const n = $('notice');
@@ -96,6 +96,7 @@
       if (keyTime && !paintPending) {
         paintPending = true;
         const t0 = keyTime;
+        stats.keyWork.push(performance.now() - t0);
         requestAnimationFrame(() => {
           stats.keyPaints.push(performance.now() - t0);
           paintPending = false;

@@ -70,13 +70,14 @@ try {
     await new Promise((r) => setTimeout(r, 200));
   }
   await waitScreen(page, 'sivu 1 ***');
-  await page.evaluate(() => { window.zelvarinStats.keyPaints.length = 0; });
+  await page.evaluate(() => { window.zelvarinStats.keyPaints.length = 0; window.zelvarinStats.keyWork.length = 0; });
   for (let i = 0; i < 60; ++i) {
     await page.keyboard.press(i % 2 ? '+' : '-');
     await new Promise((r) => setTimeout(r, 40));
   }
   await new Promise((r) => setTimeout(r, 300));
   const paints = await page.evaluate(() => window.zelvarinStats.keyPaints);
+  const work = await page.evaluate(() => window.zelvarinStats.keyWork);
 
   let gz = 0, raw = 0;
   for (const f of readdirSync(site)) {
@@ -89,6 +90,7 @@ try {
   console.log(`first screen, web (service worker's cache): ${ms(warm)}`);
   console.log(`first screen, native in tmux (median of 5): ${ms(percentile(nat, 50))}`);
   console.log(`key to its row's frame over ${paints.length} keys: median ${ms(percentile(paints, 50))}, 95th percentile ${ms(percentile(paints, 95))}`);
+  console.log(`key to its row in the page (the program's work) over ${work.length} keys: median ${ms(percentile(work, 50))}, 95th percentile ${ms(percentile(work, 95))}`);
   console.log(`on the wire for the first visit, the service worker's copy included (gzip): ${(wire / 1024).toFixed(0)} KiB`);
   console.log(`whole site: ${(raw / 1024).toFixed(0)} KiB, gzip ${(gz / 1024).toFixed(0)} KiB`);
   await ctx.close();
