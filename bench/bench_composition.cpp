@@ -18,7 +18,7 @@ void BM_ComposeAndPage(benchmark::State& state) {
   int16_t virallinen = 0, sivuja = 0;
   for (auto _ : state) {
     // Caller code 2 takes every part without asking.
-    tenttiin(2, 0, virallinen, sivuja);
+    tenttiin(Kutsuja::kOhjausnappain, Kyselytapa::kKerran, virallinen, sivuja);
     benchmark::DoNotOptimize(sivuja);
   }
   if (ntenttilista != bench_support::kEntries) state.SkipWithError("the list does not hold every entry");

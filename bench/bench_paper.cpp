@@ -44,9 +44,9 @@ std::unique_ptr<platform::Sink> to_shm(std::string*) { return platform::open_fil
 // Both documents; the end marker of each closes it.
 void write_both(SinkMaker make, std::string* paper, std::string* templ) {
   tuloste.avaa(make(paper), kKohdeTiedosto, "koe");
-  kirjoitakoe(2, &tuloste, 0, kEtuliite);
+  kirjoitakoe(Kutsuja::kOhjausnappain, &tuloste, 0, kEtuliite);
   tuloste.avaa(make(templ), kKohdeTiedosto, "kaavain");
-  kirjoitakoe(2, &tuloste, 1, kEtuliite);
+  kirjoitakoe(Kutsuja::kOhjausnappain, &tuloste, 1, kEtuliite);
 }
 
 void one_write_each(SinkMaker make, std::string* a, std::string* b) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int16_t virallinen = 0, sivuja = 0;
-  tenttiin(2, 2, virallinen, sivuja);  // the drawn exam, every part
+  tenttiin(Kutsuja::kOhjausnappain, Kyselytapa::kArvottu, virallinen, sivuja);  // the drawn exam, every part
   std::snprintf(tutkintoviite, sizeof tutkintoviite, "%s", "SUURIN-1");
   int statements = ntenttilista;
   // The first write switches the bank to the paper layout; the runs start after it.

@@ -31,7 +31,7 @@
 
 #include "app/startup.h"
 #include "fixed_clock.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -6,7 +6,7 @@ add_library(fixclock MODULE fixclock.cpp)
 file(GLOB perf_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 add_library(zel_benchsupport STATIC ${perf_support})
 target_include_directories(zel_benchsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zel_benchsupport PUBLIC zel_app)
+target_link_libraries(zel_benchsupport PUBLIC zel_app zel_headless)
 
 foreach(b bench_bank bench_screen bench_memory bench_composition bench_paper)
   if(TARGET ${b})

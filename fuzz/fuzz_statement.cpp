@@ -15,7 +15,7 @@
 #include "bank/reader.h"
 #include "bank/sealing.h"
 #include "exercise/driver.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support.h"
 
 namespace {
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& keys = dynamic_cast<platform::HeadlessBackend&>(platform::backend());
     keys.add_keys("{Enter} {Down} {Down} {Down} {Up} {Up} {Up} + - ! {Enter} {Tab} {PgDn} ? {End} "
                   "{PgUp} {Home} {STab} - {F10} {Enter} K {Enter} {Enter} {Enter} {Esc}");
-    fuzzing::guarded([] { istunto(0, 0); });
+    fuzzing::guarded([] { istunto(Kutsuja::kHarjoitus, Kyselytapa::kKerran); });
   }
   return 0;
 }

@@ -25,7 +25,7 @@ void guarded(F fn);
 
 }  // namespace fuzzing
 
-#include "platform/headless.h"
+#include "support/headless.h"
 
 template <class F>
 void fuzzing::guarded(F fn) {

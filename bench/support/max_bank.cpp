@@ -14,7 +14,7 @@
 #include "bank/records.h"
 #include "bank/sealing.h"
 #include "console/state.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace bench_support {
 namespace {

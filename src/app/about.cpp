@@ -3,6 +3,7 @@
 #include "app/about.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -145,6 +146,8 @@ constexpr Usage kEnglish = {
     "  NO_COLOR         when set and not empty, the program runs as with BW\n"
     "  ZELVARIN_HISTORY off keeps no history of answers; it is otherwise kept in\n"
     "                   $XDG_STATE_HOME/zelvarin/history (~/.local/state/...)\n"
+    "  ESCDELAY         milliseconds an Esc waits for the rest of a key's\n"
+    "                   sequence before it counts alone (default 200)\n"
     "\n"
     "Keys: Esc and the main menu's X end the program; Ctrl-C is an ordinary\n"
     "key inside it.\n"
@@ -159,11 +162,6 @@ constexpr Usage kEnglish = {
     "Manual: man zelvarin (in Finnish: man -L fi zelvarin, in Swedish:\n"
     "man -L sv zelvarin); the sealing tool: man zelvarin-sinetoi.\n",
 };
-
-bool write_all(std::FILE* out, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-  return std::fflush(out) == 0 && !std::ferror(out);
-}
 
 std::string usage() {
   using platform::Language;
@@ -188,9 +186,9 @@ int answer_about_option(int argc, char** argv, std::FILE* out, std::FILE* err) {
     bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
     if (!help && std::strcmp(argv[i], "--version") != 0) continue;
     errno = 0;
-    if (write_all(out, help ? usage() : version())) return 0;
-    std::fprintf(err, "zelvarin: cannot write to standard output: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    if (platform::write_stream(out, help ? usage() : version())) return 0;
+    platform::write_stream(err, std::string("zelvarin: cannot write to standard output: ") +
+                                    std::strerror(errno != 0 ? errno : EIO) + "\n");
     return 1;
   }
   return -1;
@@ -209,11 +207,12 @@ int refuse_unknown_option(int argc, char** argv, std::FILE* err) {
     bool known = false;
     for (const char* o : kOptions) known = known || std::strcmp(a, o) == 0;
     if (known) continue;
-    std::fprintf(err,
-                 platform::in_user_language("zelvarin: tuntematon valitsin %s; katso zelvarin --help\n",
-                                            "zelvarin: okänd flagga %s; se zelvarin --help\n",
-                                            "zelvarin: unknown option %s; see zelvarin --help\n"),
-                 a);
+    const char* text = platform::in_user_language("zelvarin: tuntematon valitsin %s; katso zelvarin --help\n",
+                                                  "zelvarin: okänd flagga %s; se zelvarin --help\n",
+                                                  "zelvarin: unknown option %s; see zelvarin --help\n");
+    std::string line(std::snprintf(nullptr, 0, text, a), '\0');
+    std::snprintf(line.data(), line.size() + 1, text, a);
+    platform::write_stream(err, line);
     return 2;
   }
   return -1;

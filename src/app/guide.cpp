@@ -32,9 +32,7 @@ Ohjesivu ohjesivut[kSivuja];
 int16_t nohjesivut = 0;
 
 const char* const ohjenimet[2] = {"RAOPAS", "RAGUIDE"};
-const Teksti puuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
-const Teksti hanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
-const Teksti hanki2 = {"", "Morvelia!\r\n"};
+const Teksti kPuuttuu = {"Opastustiedosto TOPAS puuttuu"_c, "Handledningsfilen TGUIDE saknas"_c};
 
 }  // namespace
 
@@ -78,14 +76,14 @@ void opastus() {
   ruutu.clrscr();
   if (lueohje() < 0) {
     asetavari(13, 0);
-    ruutu.write(puuttuu());
+    ruutu.write(kPuuttuu());
     ruutu.put('\n');
-    ruutu.write(hanki1());
-    ruutu.write(hanki2());
+    ruutu.write(kHanki1());
+    ruutu.write(kHanki2());
     ruutu.put('\n');
     asetavari(7, 0);
     odotaenter();
-    nappainohje(-1);
+    nappainohje(Ohje::kEdellinen);
     return;
   }
   // A guide without a line still shows its one empty page.
@@ -94,7 +92,7 @@ void opastus() {
   for (;;) {
     ruutu.clrscr();
     const bool viimeinen = sivu == sivuja - 1;
-    nappainohje(sivu == 0 ? (viimeinen ? 11 : 12) : (viimeinen ? 14 : 13));
+    nappainohje(sivuohje(Ohje::kPaluu, sivu == 0, viimeinen));
     const Ohjesivu& s = ohjesivut[sivu];
     const char* p = s.alku;
     // Each line on its own row: after a full row the cursor has moved on
@@ -106,14 +104,14 @@ void opastus() {
       if (n == kRivinpituus) ruutu.gotoxy(kRivinpituus, r + 1);
       p += std::strlen(p) + 1;
     }
-    int k = platform::read_key();
+    const platform::Key k = lue_nappain();
     if (on_enter(k)) continue;
-    if (k == key::kEsc) return;
-    if (k != key::kScanFollows) {
+    if (k.byte == key::kEsc) return;
+    if (!k.is_scan()) {
       piip();
       continue;
     }
-    switch (platform::read_key()) {
+    switch (k.scan) {
       case scan::kPgDn:
       case scan::kF8:
         if (!viimeinen) ++sivu;
@@ -130,7 +128,7 @@ void opastus() {
   }
 }
 
-void reset_guide_state() {
+void reset_app_state() {
   ohjeenkieli = -1;
   nohjesivut = 0;
 }

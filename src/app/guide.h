@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-extern int16_t ohjeenkieli;  // language of the guide in memory, -1 none
+#include "app/state.h"
+
 int16_t lueohje();
 void opastus();
-void reset_guide_state();

@@ -13,7 +13,6 @@ const Teksti kRivit[kModuleja] = {
     {"T1 T1-moduli"_c, "T1 T1-modul"_c},
     {"T2 T2-moduli"_c, "T2 T2-modul"_c},
 };
-const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
 
 bool listed(int m, int l) {
   for (int p = 0; p < osia[m]; ++p)
@@ -25,7 +24,7 @@ void draw(int16_t l) {
   ruutu.clrscr();
   ruutu.write(kOtsikko[l]);
   ruutu.write("\n\n");
-  nappainohje(2);
+  nappainohje(Ohje::kKeskeyta);
   for (int m = 0; m < kModuleja; ++m)
     if (listed(m, l)) {
       ruutu.write("   ");
@@ -45,35 +44,31 @@ int upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 int16_t modulinvalinta(int16_t l) {
   for (;;) {
     draw(l);
-    int k = upper(platform::read_key());
-    while (k == '<') {
+    platform::Key n = lue_nappain();
+    while (n.byte == '<') {
       ohjeluku();
-      k = upper(platform::read_key());
+      n = lue_nappain();
     }
-    if (k == key::kScanFollows) {
-      platform::read_key();
-      continue;  // drawn again, with the beep
-    }
+    if (n.is_scan()) continue;  // drawn again, with the beep
+    const int k = upper(n.byte);
     if (k >= 32) ruutu.put(static_cast<uint8_t>(k));
     if (k == key::kEsc) {
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       return key::kEsc;
     }
     if (k == 'K') {
       ruutu.put('\n');
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       return 0;
     }
     if (k == 'T') {
-      int k2 = platform::read_key();
-      if (k2 == key::kScanFollows) {
-        platform::read_key();
-        continue;
-      }
+      const platform::Key n2 = lue_nappain();
+      if (n2.is_scan()) continue;
+      const int k2 = n2.byte;
       if (k2 == '1' || k2 == '2') {
         ruutu.put(static_cast<uint8_t>(k2));
         ruutu.put('\n');
-        nappainohje(-1);
+        nappainohje(Ohje::kEdellinen);
         return static_cast<int16_t>(k2 - '0');
       }
     }

@@ -13,10 +13,10 @@
 #include <ctime>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "composition/part_choice.h"
 #include "console/filename.h"
@@ -27,11 +27,25 @@
 #include "exercise/scoring.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
-#include "platform/headless.h"
 
 namespace {
 
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
+// Until the report has a loader of its own: a screen nobody sees, whose
+// first key wait or program end stops the load.
+struct Lopetus {};
+class Hiljainen : public platform::Backend {
+ public:
+  void present() override {}
+  std::optional<platform::Key> next_key(bool wait) override {
+    if (wait) throw Lopetus{};
+    return std::nullopt;  // nobody types ahead
+  }
+  void beep(int, int) override {}
+  void pause(int) override {}
+  platform::Date today() override { return {2000, 1, 1}; }
+  int64_t now_seconds() override { return 0; }
+  [[noreturn]] void finish(int, const std::string&) override { throw Lopetus{}; }
+};
 
 // Every text of the commands, in the interface language of the environment.
 struct Tekstit {
@@ -96,6 +110,15 @@ const Tekstit kRuotsiksi = {
     "Repetition",
 };
 
+const char* const kNimisaantoFi =
+    "zelvarin: nimi '%s' ei kelpaa: enintään 65 merkkiä, nimen viimeisessä osassa enintään yksi piste, "
+    "sen jälkeen enintään 3 merkkiä eikä EXE, COM tai BAT, ei merkkejä ? ja *, eikä laitteen nimi "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+const char* const kNimisaantoSv =
+    "zelvarin: namnet '%s' duger inte: högst 65 tecken, högst en punkt i namnets sista del, "
+    "efter den högst 3 tecken och inte EXE, COM eller BAT, inga tecken ? och *, och inte ett enhetsnamn "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+
 int ymparistonkieli() {
   for (const char* nimi : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* arvo = std::getenv(nimi);
@@ -119,7 +142,8 @@ struct Pankki {
 
 // Loads module m of language l silently; false when it cannot be read whole.
 bool lataa(int m, int l) {
-  platform::install_headless();
+  platform::use_backend(std::make_unique<Hiljainen>());
+  platform::reset_screen();
   ruutu = platform::Area();
   ruutu.activate();
   asetahakupaikat();
@@ -128,10 +152,8 @@ bool lataa(int m, int l) {
   try {
     int16_t osat = lataamoduli(static_cast<int16_t>(m), static_cast<int16_t>(l), 0);
     return moduli == m && osat == (1 << osia[m]) - 1;
-  } catch (const platform::ScriptEnd&) {
-    return false;  // a file error waits for a key nobody can give
-  } catch (const platform::ProgramExit&) {
-    return false;  // a file that is not official
+  } catch (const Lopetus&) {
+    return false;  // a file error that waits for a key, or a file that is not official
   }
 }
 
@@ -139,18 +161,17 @@ bool lataa(int m, int l) {
 // the last answer of each item counts.
 Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkintoja) {
   Pankki p{m, {}};
-  std::map<std::tuple<int, int, int, int>, size_t> paikka;  // (part, group number, number, letter)
+  std::map<Viite, size_t> paikka;
   for (int16_t i = 0; i < nkyseptr; ++i) {
     Kyse* k = kyseptr[i];
-    const int ryhma = ryhmat[k->osa][k->ryhma].numero;
     if (osavaittamia[m]) {
       for (Vaite* v = k->seuraava; v; v = v->seuraava) {
         if (!v->kirjain) continue;
-        paikka[{k->osa, ryhma, k->numero, v->kirjain}] = p.kohdat.size();
+        paikka[viite(i, v->kirjain)] = p.kohdat.size();
         p.kohdat.push_back({i, v->kirjain, k->osa, k->ryhma});
       }
     } else {
-      paikka[{k->osa, ryhma, k->numero, 0}] = p.kohdat.size();
+      paikka[viite(i)] = p.kohdat.size();
       p.kohdat.push_back({i, 0, k->osa, k->ryhma});
     }
   }
@@ -163,7 +184,8 @@ Pankki kohdat(int m, const std::vector<Vastausmerkinta>& historia, int& merkinto
         if (h.tiedosto == platform::cp437_to_utf8(tiedostonimet[m][o][l])) osa = o;
     if (osa < 0) continue;
     ++merkintoja;
-    auto j = paikka.find({osa, h.ryhma, h.numero, static_cast<unsigned char>(h.kirjain)});
+    auto j = paikka.find(Viite{static_cast<uint8_t>(osa), static_cast<int16_t>(h.ryhma),
+                               static_cast<int16_t>(h.numero), static_cast<uint8_t>(h.kirjain)});
     if (j == paikka.end()) continue;  // not in this bank (an older one)
     Kohta& kohta = p.kohdat[j->second];
     kohta.vastattu = true;
@@ -277,7 +299,10 @@ int kertaustiedosto(const Pankki& p, const std::string& nimi, int maara, const T
   std::vector<const Kohta*> ehdokkaat;
   int vaarin = 0;
   for (const Kohta& k : p.kohdat)
-    if (k.vastattu && !k.oikein) ehdokkaat.push_back(&k), ++vaarin;
+    if (k.vastattu && !k.oikein) {
+      ehdokkaat.push_back(&k);
+      ++vaarin;
+    }
   for (const Kohta& k : p.kohdat)
     if (!k.vastattu) ehdokkaat.push_back(&k);
   if (ehdokkaat.empty()) {
@@ -343,24 +368,35 @@ int historiakomento(int argc, char** argv, FILE* out, FILE* err) {
   if (!edistyminen && !kertaus) return -1;
   const int l = ymparistonkieli();
   const Tekstit& t = l == 1 ? kRuotsiksi : kSuomeksi;
+  auto kaytto = [&] {
+    std::fputs(t.kaytto, err);
+    return 2;
+  };
 
   std::string nimi;
   int moduuli = -1, maara = -1;
   int i = 2;
   if (kertaus) {
-    if (i >= argc) return std::fputs(t.kaytto, err), 2;
+    if (i >= argc) return kaytto();
     nimi = argv[i++];
+    // The exam flow must be able to open it: the name prompt's own rules.
+    int pudonneita = 0;
+    const std::string nimi437 = platform::utf8_to_cp437(nimi, &pudonneita);
+    if (pudonneita != 0 || !tiedostonimeksi(nimi437.c_str())) {
+      std::fprintf(err, l == 1 ? kNimisaantoSv : kNimisaantoFi, nimi.c_str());
+      return 2;
+    }
   }
   for (; i < argc; ++i) {
     if (kertaus && std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
       char* loppu = nullptr;
       long n = std::strtol(argv[++i], &loppu, 10);
-      if (*loppu != 0 || n < 1 || n > kMaxKyse) return std::fputs(t.kaytto, err), 2;
+      if (*loppu != 0 || n < 1 || n > kMaxKyse) return kaytto();
       maara = static_cast<int>(n);
     } else if (moduuli < 0 && moduulinimi(argv[i]) >= 0) {
       moduuli = moduulinimi(argv[i]);
     } else {
-      return std::fputs(t.kaytto, err), 2;
+      return kaytto();
     }
   }
 

@@ -16,11 +16,11 @@
 
 namespace {
 
-const Teksti tapavihje = {"Pätevyystutkija: Valitse aina A"_c, "Kompetenstentator: Välj alltid L"_c};
-const Teksti tapakysymys = {"Arvonko väittämät, Luenko tiedostosta vai Valitsetko? A/L/V "_c,
+const Teksti kTapavihje = {"Pätevyystutkija: Valitse aina A"_c, "Kompetenstentator: Välj alltid L"_c};
+const Teksti kTapakysymys = {"Arvonko väittämät, Luenko tiedostosta vai Valitsetko? A/L/V "_c,
                             "Skall jag Lotta påståenden, läsa av Filen eller Väljer du? L/F/V "_c};
-const Teksti tapanapit = {"ALV\x1b\r\n", "LFV\x1b\r\n"};
-const Teksti tunnistevihjeet[4] = {
+const Teksti kTapanapit = {"ALV\x1b\r\n", "LFV\x1b\r\n"};
+const Teksti kTunnistevihjeet[4] = {
     {"Pätevyystutkija: Merkitse tähän tunnistenumerosi, tutkinnon pvm sekä"_c,
      "Kompetenstentator: Skriv här ditt id-nummer, examens datum samt"_c},
     {"järjestysnumero, jos samana päivänä on useampia tutkintoja."_c,
@@ -29,26 +29,17 @@ const Teksti tunnistevihjeet[4] = {
      "T.ex. 007 1.1.2000 /5, om examtillställningen är den femte på den"_c},
     {"merkittynä päivänä."_c, "angivan dagen."_c},
 };
-const Teksti tunnistekehote = {"Tutkinnon viite", "Tentamens identifikation"};
-
-constexpr int16_t kArvo = 0, kLue = 1, kValitse = 2, kPois = 3;
+const Teksti kTunnistekehote = {"Tutkinnon viite", "Tentamens identifikation"};
 
 }  // namespace
 
-const char* tunnistus(int16_t kutsuja) {
+const char* tunnistus(Kutsuja kutsuja) {
   vieritaylos(19);
   const int y = ruutu.wherey();
-  if (kutsuja == 1) {
-    ruutu.gotoxy(1, y + 1);
-    asetavari(12, 0);
-    for (const Teksti& t : tunnistevihjeet) {
-      ruutu.write(t());
-      ruutu.put('\n');
-    }
-    asetavari(7, 0);
-    ruutu.gotoxy(1, y);
+  if (kutsuja == Kutsuja::kKoesarja) {
+    tutkijavihje({kTunnistevihjeet[0](), kTunnistevihjeet[1](), kTunnistevihjeet[2](), kTunnistevihjeet[3]()});
   }
-  ruutu.write(tunnistekehote());
+  ruutu.write(kTunnistekehote());
   ruutu.write(": ");
   char puskuri[kTekstipituus + 3];
   puskuri[0] = kTekstipituus;
@@ -62,19 +53,21 @@ const char* tunnistus(int16_t kutsuja) {
   return tutkintoviite;
 }
 
-int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan) {
+int16_t hankinta(Kutsuja kutsuja, Hankinta tapa, bool& uudestaan) {
   int16_t virallinen = 0, sivuja = 0;
   switch (tapa) {
-    case kArvo:
-      uudestaan = tenttiin(kutsuja, 2, virallinen, sivuja) == key::kEsc;
+    case Hankinta::kArvo:
+      uudestaan = tenttiin(kutsuja, Kyselytapa::kArvottu, virallinen, sivuja) == key::kEsc;
       return 1;
-    case kLue:
-      uudestaan = tenttiin(kutsuja, 4, virallinen, sivuja) == key::kEsc;
-      sarjavalmis = 1;
+    case Hankinta::kLue:
+      uudestaan = tenttiin(kutsuja, Kyselytapa::kTiedostosta, virallinen, sivuja) == key::kEsc;
+      // A list read from a file has its file; one drawn because the file
+      // could not be read has only its paper, so its file is offered.
+      sarjavalmis = lista_tiedostosta() ? 1 : 0;
       return 1;
     default:
       // A selection counts only when the examiner accepted it.
-      if (istunto(kutsuja, 3) != scan::kF10) return 0;
+      if (istunto(kutsuja, Kyselytapa::kOmavalinta) != scan::kF10) return 0;
       return valitutjaljelle();
   }
 }
@@ -92,38 +85,33 @@ int16_t valitutjaljelle() {
   return kohta;
 }
 
-void koesarja(int16_t kutsuja) {
+void koesarja(Kutsuja kutsuja) {
   bool uudestaan = true;
   while (uudestaan) {
-    int16_t tapa = kArvo;
-    if (kutsuja != 2) {
+    Hankinta tapa = Hankinta::kArvo;
+    if (kutsuja != Kutsuja::kOhjausnappain) {
       vieritaylos(22);
       const int y = ruutu.wherey();
-      if (kutsuja == 1) {
-        ruutu.gotoxy(1, y + 1);
-        asetavari(12, 0);
-        ruutu.write(tapavihje());
-        asetavari(7, 0);
-        ruutu.gotoxy(1, y);
-      }
-      tapa = kysy(tapakysymys(), tapanapit(), static_cast<uint8_t>(tapanapit()[0]));
-      if (tapa > kPois) tapa = kArvo;  // Enter, as CR or LF
-      if (tapa == kValitse) kutsuja = 0;
+      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kTapavihje()});
+      const int16_t vastaus = kysy(kTapakysymys(), kTapanapit(), static_cast<uint8_t>(kTapanapit()[0]));
+      // Enter, as CR or LF, draws.
+      tapa = vastaus > static_cast<int16_t>(Hankinta::kPois) ? Hankinta::kArvo : static_cast<Hankinta>(vastaus);
+      if (tapa == Hankinta::kValitse) kutsuja = Kutsuja::kHarjoitus;
       ruutu.gotoxy(1, y + 1);
       ruutu.clreol();
     }
-    if (tapa == kPois) return;
+    if (tapa == Hankinta::kPois) return;
     sarjavalmis = 0;
     uudestaan = false;
     // The control key has no question to come back to: asking "again" would
     // only ask the identification again, for ever. Its Esc leaves.
-    if (tapa != kLue && tunnistus(kutsuja)[0] == key::kEsc) {
-      if (kutsuja == 2) return;
+    if (tapa != Hankinta::kLue && tunnistus(kutsuja)[0] == key::kEsc) {
+      if (kutsuja == Kutsuja::kOhjausnappain) return;
       uudestaan = true;
       continue;
     }
     if (hankinta(kutsuja, tapa, uudestaan) != 0 && !uudestaan) koepaperit(kutsuja);
     ruutuasuun();
-    if (kutsuja == 2) return;
+    if (kutsuja == Kutsuja::kOhjausnappain) return;
   }
 }

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 
-void koesarja(int16_t kutsuja);
+#include "console/state.h"
+
+// How the statements are obtained: the index of the answer key.
+enum class Hankinta : int16_t { kArvo = 0, kLue = 1, kValitse = 2, kPois = 3 };
+
+void koesarja(Kutsuja kutsuja);
 // The exam identification; its first character is Esc after a cancel.
-const char* tunnistus(int16_t kutsuja);
+const char* tunnistus(Kutsuja kutsuja);
 // A count or code; uudestaan is set when the menu must ask again.
-int16_t hankinta(int16_t kutsuja, int16_t tapa, bool& uudestaan);
+int16_t hankinta(Kutsuja kutsuja, Hankinta tapa, bool& uudestaan);
 // Keeps only the entries marked 'X', in order, their marks cleared; their
 // number.
 int16_t valitutjaljelle();

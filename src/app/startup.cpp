@@ -9,11 +9,14 @@
 
 #include "app/guide.h"
 #include "bank/modules.h"
+#include "composition/state.h"
 #include "app/series_menu.h"
 #include "console/colours.h"
 #include "console/help_bar.h"
 #include "console/prompts.h"
 #include "exercise/driver.h"
+
+const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
 
 namespace {
 
@@ -41,7 +44,6 @@ const Teksti kValikko[8] = {
 };
 const Teksti kValikkonapit = {"JKMOSTVX\x0b", "VEMIBTSX\x05"};
 const Teksti kPaavalikko = {"PÄÄVALIKKO"_c, "HUVUDMENY"_c};
-const Teksti kValinta = {"Valinta: "_c, "Val: "_c};
 const char* const kModulimerkit[3] = {"K --> ?", "T1 --> ?", "T2 --> ?"};
 const Teksti kTenttikysymys = {"Arvonko väittämät vai Luenko tiedostosta? A/L "_c,
                                "Skall jag Lotta påståenden eller läsa av Filen? L/F "_c};
@@ -65,6 +67,9 @@ void aseta(int fg, int bg) {
 // attempt emptied the bank), so menu and statements always agree.
 void vaihdakieli() {
   int16_t m = moduli;
+  // The list in force was made from the bank that goes; every menu entry
+  // composes its own.
+  ntenttilista = 0;
   kieli = static_cast<int16_t>(1 - kieli);
   tekstikieli = kieli;
   if (lataamoduli(m, kieli, 1) != 0 && moduli != -1) return;
@@ -74,7 +79,7 @@ void vaihdakieli() {
   ruutu.write(kEiKielella());
   ruutu.put('\n');
   odotaenter();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
 }  // namespace
@@ -212,14 +217,17 @@ void paavalikko() {
     switch (index) {
       case 0:
         tenttitila = 0;
-        istunto(0, 0);
+        istunto(Kutsuja::kHarjoitus, Kyselytapa::kKerran);
         break;
       case 1:
-        koesarja(1);
+        koesarja(Kutsuja::kKoesarja);
         break;
       case 2: {
         int16_t valinta = modulinvalinta(kieli);
-        if (valinta != key::kEsc && valinta != moduli) lataamoduli(valinta, kieli, 1);
+        if (valinta != key::kEsc && valinta != moduli) {
+          ntenttilista = 0;  // as at a change of language
+          lataamoduli(valinta, kieli, 1);
+        }
         break;
       }
       case 3:
@@ -227,13 +235,13 @@ void paavalikko() {
         break;
       case 4:
         tenttitila = 0;
-        istunto(0, 1);
+        istunto(Kutsuja::kHarjoitus, Kyselytapa::kSelailu);
         break;
       case 5: {
         tenttitila = 1;
         int16_t r = valitse(kTenttikysymys(), kTenttinapit());
-        if (r == 0) istunto(0, 2);
-        else if (r == 1) istunto(0, 4);
+        if (r == 0) istunto(Kutsuja::kHarjoitus, Kyselytapa::kArvottu);
+        else if (r == 1) istunto(Kutsuja::kHarjoitus, Kyselytapa::kTiedostosta);
         break;
       }
       case 6:
@@ -242,7 +250,7 @@ void paavalikko() {
       case 7:
         return;
       case 8:
-        koesarja(2);
+        koesarja(Kutsuja::kOhjausnappain);
         break;
       default:
         break;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "app/state.h"
+#include "console/state.h"
+
 // The program: never returns, ends through platform::exit_program.
 [[noreturn]] void zelvarin_main(int argc, char** argv);
 
@@ -15,6 +18,5 @@ void kaynnistysnaytto();
 void paavalikko();
 
 int16_t modulinvalinta(int16_t kieli);
-
-// Every layer's state back to the start of a run (tests).
-void reset_program_state();
+// "Valinta: ", the prompt of the main menu and the module selection.
+extern const Teksti kValinta;

@@ -3,9 +3,6 @@
 // while summing it, and the official-file test at its end marker.
 #include "bank/datafile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #ifdef __SSE2__
@@ -18,10 +15,14 @@
 #include "console/help_bar.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "platform/safe_files.h"
 
 uint8_t ehdoton = 0;
 uint8_t katsonappaimet = 1;
 std::string datanimi;
+const Teksti kTiedosto = {"Tiedosto"_c, "Filen"_c};
+const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
+const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 std::string polku;
 
 namespace {
@@ -44,15 +45,14 @@ uint16_t tarkistussumma = 0;  // of the bytes taken into the buffer
 
 const Teksti kAseta = {"Aseta levy-yksikköön"_c, "Lägg i diskettenhet"_c};
 const Teksti kLevyke = {"levyke, jolla on tiedosto"_c, "den diskett, som innehåller filen"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kEiVirallinen = {"ei ole virallinen."_c, "är inte officiell."_c};
-const Teksti kHanki1 = {"Hanki uusi Morveliasta!\r\n"_c, "Skaffa en ny från\r\n"_c};
-const Teksti kHanki2 = {""_c, "Morvelia!\r\n"_c};
 
-bool avaa(const std::string& paikka, const char* nimi) {
+// Only a regular file is opened, and without blocking: a FIFO, a device or
+// a directory is as good as missing, and so is a file larger than suurin.
+bool avaa(const std::string& paikka, const char* nimi, int64_t suurin) {
   auto path = platform::find_file(paikka, nimi);
   if (!path) return false;
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = platform::open_for_reading(*path, suurin);
   if (fd < 0) return false;
   datatiedosto = fd;
   polku = *path;
@@ -64,13 +64,13 @@ bool avaa(const std::string& paikka, const char* nimi) {
 int raakatavu() {
   if (puskurikohta < puskurissa) return lukupuskuri[puskurikohta++];
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1 ? b : -1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1 ? b : -1;
 }
 
 bool lisaatavuja() {
   if (puskurikohta < puskurissa) return true;
   unsigned char b;
-  return ::read(datatiedosto, &b, 1) == 1;
+  return platform::read_bytes(datatiedosto, &b, 1) == 1;
 }
 
 #ifndef __SSE2__
@@ -181,7 +181,10 @@ Juoksu luejuoksu() {
   // translation: it can be taken here.
   if (q < static_cast<unsigned>(puskurissa)) {
     unsigned char b = lukupuskuri[q];
-    if (b == 0x0A || b == 0x0C) j.loppu = b, ++q;
+    if (b == 0x0A || b == 0x0C) {
+      j.loppu = b;
+      ++q;
+    }
   }
   puskurikohta = static_cast<int16_t>(q);
   return j;
@@ -189,21 +192,21 @@ Juoksu luejuoksu() {
 
 int odotanappain() {
   katsonappaimet = 1;
-  return lue_nappain();
+  return lue_nappain().byte;
 }
 
 void suljedata() {
-  if (datatiedosto >= 0) ::close(datatiedosto);
+  platform::close_file(datatiedosto);
   datatiedosto = -1;
 }
 
-int16_t avaadata(const char* nimi, uint8_t flag) {
+int16_t avaadata(const char* nimi, uint8_t flag, int64_t suurin) {
   ruutu.activate();
   asetavari(7, 0);
   ehdoton = flag;
   suljedata();
   bool auki = false;
-  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi);
+  for (int i = samahakupaikka ? 1 : 0; i <= 1 && !auki; ++i) auki = avaa(hakupaikka[i], nimi, suurin);
 
   // Places on removable media may just lack their disk: ask for it.
   for (int i = 1; !auki && i >= (samahakupaikka ? 1 : 0); --i) {
@@ -214,9 +217,9 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
       std::string kehote = std::string(kAseta()) + " " + platform::utf8_to_cp437(hakupaikka[i]) + ": " +
                            kLevyke() + " " + nimi;
       ruutu.write(kehote);
-      nappainohje(15);
+      nappainohje(Ohje::kLevyke);
       int k = odotanappain();
-      nappainohje(-1);
+      nappainohje(Ohje::kEdellinen);
       if (k == key::kEsc) {
         ruutu.clrscr();
         return -1;
@@ -229,7 +232,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
         ruutu.clreol();
       }
       ruutu.gotoxy(1, y - rivit >= 1 ? y - rivit : 1);
-      auki = avaa(hakupaikka[i], nimi);
+      auki = avaa(hakupaikka[i], nimi, suurin);
     }
   }
   if (!auki) return -1;
@@ -243,7 +246,7 @@ int16_t avaadata(const char* nimi, uint8_t flag) {
 int luetavu() {
   if (puskurissa <= 0) return -1;
   if (puskurikohta >= puskurissa) {
-    ssize_t n = datatiedosto >= 0 ? ::read(datatiedosto, lukupuskuri, kPuskuri) : 0;
+    long n = datatiedosto >= 0 ? platform::read_bytes(datatiedosto, lukupuskuri, kPuskuri) : 0;
     puskurissa = static_cast<int16_t>(n > 0 ? n : 0);
     puskurikohta = 0;
     // The sum covers the bytes before the end marker; summing each chunk
@@ -314,7 +317,7 @@ void eivirallinen() {
   // The report goes over whatever screen was being read (the loading
   // screen's columns): its rows hold nothing else, also when it is the last
   // screen left on standard error.
-  std::string raportti = std::string("\r\n") + kTiedostoT() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
+  std::string raportti = std::string("\r\n") + kTiedosto() + " '" + datanimi + "' " + kEiVirallinen() + "\r\n";
   if (ehdoton) raportti = raportti + kHanki1() + kHanki2() + "\r\n";
   ruutu.write_clean(raportti);
   asetavari(7, 0);

@@ -9,12 +9,23 @@
 #include <cstdint>
 #include <string>
 
+#include "console/state.h"
+
+// The open file, written by this access alone (the reader clears
+// katsonappaimet once it has looked at the keyboard).
 extern uint8_t ehdoton;          // a file that is not official ends the program
 extern std::string datanimi;     // the name as the caller gave it (messages)
 extern std::string polku;        // the path under which the file was opened
+// Set when keys may have arrived since the reader last looked: at every
+// refill of the read buffer and after every key wait. Looking at the
+// keyboard only then still answers Esc within one buffer's worth of lines,
+// at far less cost than a look before every line.
+extern uint8_t katsonappaimet;
 
 // 0 when the file is open, -1 when it was not found or the user gave up.
-int16_t avaadata(const char* nimi, uint8_t ehdoton);
+// Only a regular file is opened, never blocking on a FIFO or a device; with
+// suurin above 0 a larger file is refused too.
+int16_t avaadata(const char* nimi, uint8_t ehdoton, int64_t suurin = 0);
 // The next data byte ('$' arrives as 0x15), -1 at the end of the data.
 int luetavu();
 // Takes the run of ordinary bytes (none that luetavu translates, ends a
@@ -38,14 +49,13 @@ void eivirallinen();
 // Closes the data file if one is open.
 void suljedata();
 
-// Waits for one whole key; a function key's scan code is taken with it,
-// so that it does not reach the next prompt. Returns the first byte.
+// Waits for one whole key; returns its byte (0 for a function key).
 int odotanappain();
 
-// Set when keys may have arrived since the reader last looked: at every
-// refill of the read buffer and after every key wait. Looking at the
-// keyboard only then keeps Esc as quick to answer as before, at far less
-// cost than a look before every line.
-extern uint8_t katsonappaimet;
+// "Tiedosto" of the file reports, and the request to get a new file (two
+// lines in Swedish), which the guide makes too.
+extern const Teksti kTiedosto;
+extern const Teksti kHanki1;
+extern const Teksti kHanki2;
 
 void reset_datafile_state();

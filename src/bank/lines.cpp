@@ -322,7 +322,6 @@ bool osat(int16_t m) { return m >= 0 && m < kModuleja && osavaittamia[m]; }
 
 }  // namespace
 
-void liita(Rivi* r, Odorivi* o, int16_t m) { liita_(r, o, osat(m)); }
 
 int16_t seuraavarivi(Rivi* r, int16_t m) {
   const bool alat = osat(m);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bank/state.h"
+
 // The read-ahead physical line.
 struct Odorivi {
   int16_t maxlen;  // 350: the most characters a physical line keeps
@@ -23,15 +25,14 @@ struct Rivi {
   char txt[135];
 };
 
+// The line builder's working state (lines.cpp alone writes it, but for the
+// width rivi.maxlen: see paperiasu in bank/state.h).
 extern Odorivi odorivi;
 extern Rivi rivi;
-
 // Head of the read-ahead line, and of the head that began the logical line.
 extern int16_t odoryhma, odoref, odokirjain;
 extern int16_t refryhma, ref, refkirjain;
-
 extern uint8_t otsaketila;  // head recognition mode
-extern uint8_t paperiasu;   // printed layout: some first lines 8 narrower (set by the print layout)
 
 // -1 at the end of the data, 1 when the line was longer than 350, else 0.
 int lueodorivi();
@@ -39,8 +40,6 @@ int lueodorivi();
 char otsake(char* txt);
 // How b joins the end of a: 0 with a blank, 1 as it is, 2 without the hyphen.
 int liitos(const char* a, const char* b);
-// Moves as much of o into r as fits.
-void liita(Rivi* r, Odorivi* o, int16_t moduli);
 // Length of the next logical line, -1 at the end of the data.
 int16_t seuraavarivi(Rivi* r, int16_t moduli);
 

@@ -22,11 +22,9 @@ const Teksti kJohdanto3 = {"Väittämät ja oikeina kelpuutettavat vastaukset pe
                            "Påståenden och svar, som godkänns som riktiga, är baserade på publikatione"_c};
 const Teksti kPaateYksi = {"un"_c, "n"_c};
 const Teksti kPaateMonta = {"ihin"_c, "rna"_c};
-const Teksti kRyhmaotsake = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 const Teksti kMaaraotsake = {"Väitteitä"_c, "Påståenden"_c};
 const Teksti kMaaraLyhyt = {"Kpl"_c, "St."_c};
 const Teksti kYhteensa = {"Yhteensä  "_c, "Sammanlagt"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 const Teksti kKateissa = {"on kateissa"_c, "finns ej"_c};
 
 int vierityksia = 0;  // screen lines deleted for the part being read
@@ -44,7 +42,7 @@ void rivinvaihto() {
 
 void latausotsake(int16_t m, int16_t w) {
   int u = w - 1, i = sisennys(m);
-  const char* ryhma = kRyhmaotsake();
+  const char* ryhma = kVaiteryhma();
   const char* maara = kMaaraotsake();
   if (u - len(maara) - 1 < len(ryhma)) maara = kMaaraLyhyt();
   if (u - len(maara) < len(ryhma)) ryhma = "";
@@ -95,10 +93,10 @@ void latausyhteensa(int16_t m, int16_t p) {
 void kateissa(const char* nimi, int16_t l) {
   platform::Area& a = *platform::current_area();
   asetavari(7, 0);
-  a.printf("%s '%s' %s\r\n", kTiedostoT[l], nimi, kKateissa[l]);
-  nappainohje(1);
+  a.printf("%s '%s' %s\r\n", kTiedosto[l], nimi, kKateissa[l]);
+  nappainohje(Ohje::kJatka);
   odotanappain();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
   a.activate();
 }
 
@@ -116,7 +114,7 @@ int16_t johdanto(int16_t osat, uint8_t show) {
   int16_t r;
   if (show) {
     ruutu.clrscr();
-    nappainohje(2);
+    nappainohje(Ohje::kKeskeyta);
     ruutu.activate();
     asetavari(7, 0);
     keskita(ruutu, 80, kJohdanto1());
@@ -184,7 +182,7 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
   }
 
   uint8_t virhe = 0;
-  if (luekyset(m, p, l, &virhe, show, top, static_cast<int16_t>(w)) == 1) {
+  if (luekyset(m, p, l, &virhe, show, static_cast<int16_t>(w)) == 1) {
     ladattukieli = l;
     moduli = m;
   } else {
@@ -195,11 +193,14 @@ void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top) {
   }
 }
 
-int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
-  bool yritettava = false;
+bool ladattavissa(int16_t m, int16_t l) {
   for (int p = 0; p < osia[m]; ++p)
-    if (saatavilla[m][p][l]) yritettava = true;
-  if (!yritettava) return 0;
+    if (saatavilla[m][p][l]) return true;
+  return false;
+}
+
+int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
+  if (!ladattavissa(m, l)) return 0;
 
   int16_t top = static_cast<int16_t>(johdanto(osia[m], show) + 2);
   for (int p = 0; p < osia[m]; ++p) lataaosa(m, static_cast<int16_t>(p), show, l, top);
@@ -209,19 +210,16 @@ int16_t lataamoduli(int16_t m, int16_t l, uint8_t show) {
   int16_t mask = 0;
   for (int p = 0; p < osia[m]; ++p) mask = static_cast<int16_t>(mask | (ladattu[p] << p));
   if (show && mask != 0) {
-    nappainohje(1);
-    int k, s = 0;
+    nappainohje(Ohje::kJatka);
+    platform::Key k;
     for (;;) {
-      k = lue_nappain(&s);
-      if (on_enter(k) || k == key::kEsc) break;
-      if (k == key::kScanFollows) {
-        if (s == scan::kDown) riviluku(1, 1, 2);
-      } else if (k == '<') {
-        ohjeluku();
-      }
+      k = lue_nappain();
+      if (on_enter(k) || k.byte == key::kEsc) break;
+      if (k.is_scan(scan::kDown)) riviluku(1, 1, 2);
+      else if (k.byte == '<') ohjeluku();
     }
-    nappainohje(-1);
-    if (k == key::kEsc) return -key::kEsc;
+    nappainohje(Ohje::kEdellinen);
+    if (k.byte == key::kEsc) return -key::kEsc;
   }
   return mask;
 }

@@ -14,6 +14,7 @@ const Teksti osaotsikot[kOsia] = {
     {"MÄÄRÄYKSET JA SUOSITUKSET"_c, "BESTÄMMELSER OCH REKOMMENDATIONER"_c},
     {"RADIOAMATÖÖRILIIKENNE JA SEN MÄÄRÄYKSET"_c, "AMATÖRRADIOTRAFIKEN OCH DESS BESTÄMMELSER"_c},
 };
+const Teksti kVaiteryhma = {"Väiteryhmä"_c, "Påståendegrupp"_c};
 
 char versiorivi[kOsia][31];
 char versio[kOsia][21];

@@ -7,21 +7,21 @@
 #include <cstdint>
 
 #include "bank/records.h"
+#include "bank/state.h"
 #include "console/state.h"
 
-inline constexpr int kModuleja = 3;
+// The modules' names as the command line, the history and the reports spell them.
+inline constexpr const char* kModuulit[kModuleja] = {"K", "T1", "T2"};
 
 extern const int16_t osia[kModuleja];          // parts per module: K 3, T1 1, T2 1
 extern const uint8_t osavaittamia[kModuleja];  // entries are stems with sub-statements
 // Data-file names [module][part][language], null for parts a module lacks.
 extern const char* const tiedostonimet[kModuleja][kOsia][2];
 extern const Teksti osaotsikot[kOsia];         // part titles of module K
+// "Väiteryhmä": a group without a title, on the loading screen, the pages and
+// the papers.
+extern const Teksti kVaiteryhma;
 
-extern char versiorivi[kOsia][31];  // identification text of each loaded part
-extern char versio[kOsia][21];      // version text of each loaded part
-extern uint8_t saatavilla[kModuleja][kOsia][2];
-extern uint8_t ladattu[kOsia];
-extern int16_t ladattukieli;
 
 // Sub-statements in the loaded module (0 when none is loaded).
 inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
@@ -29,12 +29,12 @@ inline uint8_t alavaitteet() { return moduli >= 0 ? osavaittamia[moduli] : 0; }
 // 0 when no part may be tried (nothing changes), -27 after Esc at the end of
 // the loading screen, else the mask of loaded parts.
 int16_t lataamoduli(int16_t m, int16_t l, uint8_t show);
+// Whether lataamoduli(m, l, ...) would try any part (else it changes nothing).
+bool ladattavissa(int16_t m, int16_t l);
 void lataaosa(int16_t m, int16_t p, uint8_t show, int16_t l, int16_t top);
 int16_t johdanto(int16_t osat, uint8_t show);
 void tyhjennaosa(int16_t p);
 void kateissa(const char* nimi, int16_t l);
-
-extern platform::Area latausruutu;
 
 // The two search places: the data files' directory (beside the executable in
 // the build tree, else the installed data directory) and the current one.

@@ -19,7 +19,6 @@ namespace {
 const Teksti kHylatty = {"Seloste hylätty!"_c, "Redogörelsen övergiven"_c};
 const Teksti kKeskeytetty = {"Väittämien luku keskeytetty!"_c, "Läsning av påståendena avbruten"_c};
 const Teksti kVirheita = {"Tiedostossa virheitä"_c, "Fel i filen"_c};
-const Teksti kTiedostoT = {"Tiedosto"_c, "Filen"_c};
 
 uint8_t virheotsake = 0;  // the first file error of the run marks the screen
 
@@ -120,7 +119,7 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
     a.textattr(vanha);
     asetavari(7, 0);
   }
-  platform::stdout_printf("%s '%s': ", kTiedostoT(), nimi);
+  platform::stdout_printf("%s '%s': ", kTiedosto(), nimi);
   platform::stdout_printf("%02d%03d '%s'\r\n", ryhma, numero, viesti);
   if (odotanappain() == '*') platform::exit_program(0);
   a.activate();
@@ -128,14 +127,14 @@ void tiedostovirhe(const char* nimi, int16_t ryhma, int16_t numero, const char* 
 
 int keskeytys() {
   if (!platform::key_waiting()) return 0;
-  int k = platform::read_key();
-  if (k == key::kEsc) {
+  const platform::Key k = platform::wait_key();
+  if (k.byte == key::kEsc) {
     piip();
     konsoli().printf("\r\n%s\r\n", kKeskeytetty());
     platform::pause_ms(2000);
     return 1;
   }
-  while (platform::key_waiting()) platform::read_key();
+  platform::drop_waiting_keys();
   return 0;
 }
 
@@ -181,7 +180,10 @@ int txtmuistiin(int16_t p, Kyse* e, char laji, char** kohta, char* txtbuf) {
         break;
       }
       case '%':
-        if (!tyhja) korvaa(e, e->teksti, kTekstiLohkossa, 2), tulos = 1;
+        if (!tyhja) {
+          korvaa(e, e->teksti, kTekstiLohkossa, 2);
+          tulos = 1;
+        }
         break;
       case '+':
       case '-':
@@ -229,8 +231,7 @@ void kysepohja(int16_t m, int16_t p, char* edlaji) {
   *edlaji = laji;
 }
 
-int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t show, int16_t,
-                 int16_t w) {
+int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t show, int16_t w) {
   lk.m = m;
   lk.p = p;
   lk.nimi = tiedostonimet[m][p][l];
@@ -251,7 +252,9 @@ int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhelippu, uint8_t s
 
   katsonappaimet = 1;
   while (seuraavarivi(&rivi, m) != -1) {
-    if (katsonappaimet && (katsonappaimet = 0, keskeytys())) {
+    const bool katso = katsonappaimet != 0;
+    katsonappaimet = 0;
+    if (katso && keskeytys()) {
       suljedata();
       // The read-ahead line belongs to this file, not to the next one.
       tyhjennaodorivi();

@@ -12,8 +12,7 @@ inline constexpr int kTxtbuf = 1024;  // gathered text of one head, terminator i
 
 // 1 when the file was read to its end, 0 after Esc. virhe is set to 1 when
 // any error in the file was reported.
-int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhe, uint8_t show, int16_t top,
-                 int16_t w);
+int16_t luekyset(int16_t m, int16_t p, int16_t l, uint8_t* virhe, uint8_t show, int16_t w);
 // Opens or extends an entry for the head in rivi; sets edlaji to its kind.
 void kysepohja(int16_t m, int16_t p, char* edlaji);
 // Stores the text gathered in txtbuf (up to kohta) by the kind of its head,

@@ -145,7 +145,8 @@ Vaite::~Vaite() {
 Kyse::Kyse(uint8_t o, uint8_t r, int16_t n) : osa(o), ryhma(r), numero(n) {}
 
 void muistiloppui(int code) {
-  platform::stdout_printf("%d: %s\n", code, kieli == 1 ? "Minnet tog slut" : "Muistitila loppui");
+  static const Teksti kMuistiloppui = {"Muistitila loppui", "Minnet tog slut"};
+  platform::stdout_printf("%d: %s\n", code, kMuistiloppui());
   odotanappain();
   platform::exit_program(0);
 }

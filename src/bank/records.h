@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The in-memory bank of the loaded module: text nodes (Vaite), bank entries
-// (Kyse), the entry table kyseptr, the group table and the per-group counters.
+// The in-memory bank of the loaded module: text nodes (Vaite) and bank
+// entries (Kyse); the entry table kyseptr, the group table, the per-group
+// counters and their limits are bank/state.h's.
 // Only the statement-file reader adds to it and only the module unload removes
 // from it; everything else borrows pointers that do not outlive a module load.
 #pragma once
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "bank/state.h"
 
 class Vaite {
  public:
@@ -38,27 +41,11 @@ class Kyse : public Vaite {
 inline constexpr uint8_t kTekstiLohkossa = 1;
 inline constexpr uint8_t kSelosteLohkossa = 2;
 
-inline constexpr int kMaxKyse = 2825;
-inline constexpr int kOsia = 3;
-inline constexpr int kRyhmia = 15;
-
-struct Ryhma {
-  int16_t numero;  // group number as written in the file
-  char* otsikko;   // heap title of at most two lines joined by CR LF, or null
-};
 // Lines of a title (1 or 2) where they stand apart: the statement screen's
 // header, the paper.
 int otsikonrivit(const char* otsikko);
 // A title on one row (the loading screen, the results): its line end as a blank.
 std::string otsikkorivina(const char* otsikko);
-
-extern Kyse* kyseptr[kMaxKyse];
-extern int16_t nkyseptr;
-extern int16_t kysecnt;
-extern Ryhma ryhmat[kOsia][kRyhmia];
-extern int16_t nryhmat[kOsia];
-extern int16_t ryhmakyset[kOsia][kRyhmia];
-extern int16_t ryhmalisat[kOsia][kRyhmia];
 
 Kyse* lisaakyse(uint8_t osa, uint8_t ryhma, int16_t numero);
 Vaite* lisaavaite(Kyse* entry);
@@ -86,6 +73,3 @@ char* osakopio(uint8_t osa, const char* text, size_t n, int code);
 // Gives the blocks that deleted parts left for the next load back to the
 // heap.
 void palautalohkot();
-
-// Empties the bank and every other piece of state of this layer (tests).
-void reset_bank_state();

@@ -38,8 +38,12 @@ std::string seal_text(std::string_view utf8, std::vector<SealError>& errors) {
     int b = why ? -1 : (u == U'§' ? '$' : platform::unicode_to_cp437(u));
     if (b < 0) errors.push_back({line, column, why ? why : "a character that code page 437 lacks"});
     else out += static_cast<char>(b);
-    if (u == '\n') line++, column = 1;
-    else ++column;
+    if (u == '\n') {
+      line++;
+      column = 1;
+    } else {
+      ++column;
+    }
   }
   uint16_t sum = kTarkistusalku;
   for (unsigned char c : out) sum = static_cast<uint16_t>(sum + c);

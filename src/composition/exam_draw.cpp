@@ -15,7 +15,7 @@
 
 namespace {
 
-const Teksti kEiLoydyT{"En löydä haluttuja väittämiä!"_c, "Jag saknar önskade påståenden!"_c};
+const Teksti kEiLoydy{"En löydä haluttuja väittämiä!"_c, "Jag saknar önskade påståenden!"_c};
 
 constexpr int kSivunRivit = 21;
 
@@ -28,7 +28,7 @@ int korkeus(int16_t i) {
 
 }  // namespace
 
-bool arvonta(int16_t kutsuja, int16_t tapa) {
+bool arvonta(Kutsuja kutsuja, Kyselytapa tapa) {
   if (osia[moduli] > 1) {
     if (osavalinta(kutsuja) == 0) return false;
   } else {
@@ -58,7 +58,8 @@ bool arvonta(int16_t kutsuja, int16_t tapa) {
             // The list has the bank's capacity; a full list takes no more.
             if (ntenttilista < kMaxKyse) tenttilista[ntenttilista++] = Tenttirivi{nro, 0, ' ', 0, 0};
           } else if (kyseptr[nro]->kirjain > 0) {
-            int16_t maara = (tapa == 0 || tapa == 3) ? kyseptr[nro]->kirjain : 4;
+            const bool kaikki = tapa == Kyselytapa::kKerran || tapa == Kyselytapa::kOmavalinta;
+            int16_t maara = kaikki ? kyseptr[nro]->kirjain : 4;
             lisaaryhma(nro, maara);
           }
         }
@@ -72,7 +73,7 @@ bool arvonta(int16_t kutsuja, int16_t tapa) {
 
 int16_t sivutus() {
   if (ntenttilista == 0) {
-    ruutu.write(kEiLoydyT());
+    ruutu.write(kEiLoydy());
     ruutu.write("\r\n");
     platform::pause_ms(5000);
     return 0;

@@ -17,11 +17,11 @@ const int16_t tenttitaulu[kModuleja][kOsia][kRyhmia] = {
 
 namespace {
 
-const Teksti kOsistaT{"Moduli koostuu osista"_c, "Modulen innehåller delarna"_c};
-const Teksti kValitseOsatT{"Valitse osat, jotka haluat nyt käydä läpi, antamalla näiden numerot."_c,
+const Teksti kOsista{"Moduli koostuu osista"_c, "Modulen innehåller delarna"_c};
+const Teksti kValitseOsat{"Valitse osat, jotka haluat nyt käydä läpi, antamalla näiden numerot."_c,
                            "Välj de delar, som Du nu vill gå igenom, genom att ange deras nummer."_c};
-const Teksti kTutkijaT{"Pätevyystutkija: Valitse aina 1 2 3"_c, "Kompetenstentator: Välj alltid 1 2 3"_c};
-const Teksti kValitutT{"Valitut osat"_c, "Utvalda delar"_c};
+const Teksti kTutkija{"Pätevyystutkija: Valitse aina 1 2 3"_c, "Kompetenstentator: Välj alltid 1 2 3"_c};
+const Teksti kValitut{"Valitut osat"_c, "Utvalda delar"_c};
 
 bool valittu(int p) {
   for (int i = 0; i < nvalitutosat; ++i)
@@ -39,28 +39,28 @@ void lisaaosa(int n) {
 
 }  // namespace
 
-int16_t osavalinta(int16_t kutsuja) {
-  if (kutsuja == 2) {
+int16_t osavalinta(Kutsuja kutsuja) {
+  if (kutsuja == Kutsuja::kOhjausnappain) {
     for (int p = 0; p < kOsia; ++p) valitutosat[p] = static_cast<int16_t>(p);
     nvalitutosat = kOsia;
     return nvalitutosat;
   }
   ruutu.clrscr();
   asetavari(14, 0);
-  ruutu.write(kOsistaT());
+  ruutu.write(kOsista());
   ruutu.write("\r\n\r\n");
   for (int p = 0; p < kOsia; ++p) ruutu.printf("   %2d. %s\r\n", p + 1, osaotsikot[p]());
   asetavari(7, 0);
   ruutu.write("\r\n");
-  ruutu.write(kValitseOsatT());
+  ruutu.write(kValitseOsat());
   ruutu.write("\r\n");
-  if (kutsuja == 1) {
+  if (kutsuja == Kutsuja::kKoesarja) {
     asetavari(12, 0);
-    ruutu.write(kTutkijaT());
+    ruutu.write(kTutkija());
     ruutu.write("\r\n");
   }
   asetavari(7, 0);
-  ruutu.write(kValitutT());
+  ruutu.write(kValitut());
   ruutu.write(": ");
   int x = ruutu.wherex(), y = ruutu.wherey();
   asetavari(2, 0);
@@ -128,22 +128,22 @@ void satunnaisjako(Maarat& maarat, int16_t n) {
   }
 }
 
-void kysemaarat(int16_t tapa, Maarat& maarat) {
+void kysemaarat(Kyselytapa tapa, Maarat& maarat) {
   switch (tapa) {
-    case 0:
-    case 3:
+    case Kyselytapa::kKerran:
+    case Kyselytapa::kOmavalinta:
       for (int p = 0; p < kOsia; ++p)
         for (int g = 0; g < kRyhmia; ++g) maarat[p][g] = kaytossa(p, g) ? ryhmakyset[p][g] : 0;
       return;
-    case 1:
+    case Kyselytapa::kSelailu:
       satunnaisjako(maarat, static_cast<int16_t>(osavaittamia[moduli] ? 15 : 50));
       return;
-    case 2:
+    case Kyselytapa::kArvottu:
       for (int p = 0; p < kOsia; ++p)
         for (int g = 0; g < kRyhmia; ++g) maarat[p][g] = tenttitaulu[moduli][p][g];
       return;
     default:
-      ruutu.printf("kysemaarat() kyselytavalle %d ohjelmoimatta!", tapa);
+      ruutu.printf("kysemaarat() kyselytavalle %d ohjelmoimatta!", static_cast<int>(tapa));
       lue_nappain();
       platform::exit_program(0);
   }

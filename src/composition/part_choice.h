@@ -7,12 +7,13 @@
 
 #include "bank/modules.h"
 #include "bank/records.h"
+#include "composition/exam_list.h"
 
 using Maarat = int16_t[kOsia][kRyhmia];
 
 extern const int16_t tenttitaulu[kModuleja][kOsia][kRyhmia];
 
 // Number of chosen parts (0 cancelled); fills valitutosat and nvalitutosat.
-int16_t osavalinta(int16_t kutsuja);
-void kysemaarat(int16_t kyselytapa, Maarat& maarat);
+int16_t osavalinta(Kutsuja kutsuja);
+void kysemaarat(Kyselytapa tapa, Maarat& maarat);
 void satunnaisjako(Maarat& maarat, int16_t n);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "bank/records.h"
+#include "bank/state.h"
 #include "composition/exam_list.h"
 #include "console/prompts.h"
 #include "console/state.h"

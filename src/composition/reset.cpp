@@ -7,7 +7,7 @@
 void reset_composition_state() {
   std::memset(tenttilista, 0, sizeof tenttilista);
   ntenttilista = 0;
-  kyselytapa = 0;
+  kyselytapa = Kyselytapa::kKerran;
   tutkintoviite[0] = tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
   std::memset(tenttimaarat, 0, sizeof tenttimaarat);
   std::memset(valitutosat, 0, sizeof valitutosat);

@@ -7,13 +7,14 @@
 #include "console/colours.h"
 #include "console/prompts.h"
 #include "console/state.h"
+#include "platform/safe_files.h"
 
 namespace {
 
-const Teksti nimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
-const Teksti kelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
-const Teksti loytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
-const Teksti paalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
+const Teksti kNimeapaa = {"Nimeä"_c, "Ge filnamn för"_c};
+const Teksti kKelvoton = {"Kelvoton tiedoston nimi"_c, "Invalid filnamn"_c};
+const Teksti kLoytyy = {"Tiedosto löytyy ennestään."_c, "Filen finns redan."_c};
+const Teksti kPaalle = {"Kirjoitanko päälle? K/E "_c, "Skall jag skriva över? J/N "_c};
 
 struct Laitenimi {
   const char* nimi;
@@ -52,11 +53,24 @@ int16_t nimenlaji(const char* polku) {
   return kKohdeTiedosto;
 }
 
+bool tiedostonimeksi(const char* nimi) {
+  char iso[kNimipituus + 1];
+  size_t n = 0;
+  for (const char* p = nimi; *p; ++p, ++n) {
+    auto c = static_cast<unsigned char>(*p);
+    // The prompt takes only what it can show: no control characters.
+    if (n == kNimipituus || c < 0x20 || c == 0x7F) return false;
+    iso[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+  }
+  iso[n] = 0;
+  return n > 0 && nimenlaji(iso) == kKohdeTiedosto;
+}
+
 int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t kirjoitus,
                      char* oletus) {
   char puskuri[kNimipituus + 3];
   for (;;) {
-    ruutu.write(nimeapaa());
+    ruutu.write(kNimeapaa());
     ruutu.put(' ');
     ruutu.write(mika);
     ruutu.write(mika2);
@@ -72,34 +86,39 @@ int16_t tiedostonimi(const char* mika, const char* mika2, char* tulos, uint8_t k
     puskuri[0] = kNimipituus;
     char* teksti = luerivi(puskuri);
     ruutu.put('\n');
-    if (teksti[0] == 0 && tarjolla) {
-      std::strcpy(tulos, oletus);
-      std::strcpy(kirjoitettunimi, oletus);
-      return kKohdeTiedosto;
+    const bool oletettu = teksti[0] == 0 && tarjolla;
+    if (oletettu) {
+      std::strcpy(puskuri, oletus);
+      teksti = puskuri;
+    } else {
+      if (tarjolla) oletus[1] = 0;
+      if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     }
-    if (tarjolla) oletus[1] = 0;
-    if (teksti[0] == 0 || on_esc(teksti)) return key::kEsc;
     std::strcpy(kirjoitettunimi, teksti);
     for (char* p = teksti; *p; ++p)
       if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 32);
 
     int16_t laji = nimenlaji(teksti);
-    if (laji < 0) {
+    auto polku = kirjoitus && laji == kKohdeTiedosto ? platform::find_file("", teksti) : std::nullopt;
+    // A document goes only to a regular file or a new name: a FIFO or a
+    // device typed as a file is no name for one (the ports have theirs).
+    if (laji < 0 || (polku && !platform::is_regular_file(*polku))) {
+      if (oletettu) oletus[1] = 0;
       piip();
-      ruutu.write(kelvoton());
+      ruutu.write(kKelvoton());
       ruutu.put('\n');
       continue;
     }
     bool hyvaksytty;
     if (!kirjoitus) {
       hyvaksytty = laji == kKohdeTiedosto;
-    } else if (laji != kKohdeTiedosto) {
-      hyvaksytty = true;
-    } else if (auto polku = platform::find_file("", teksti)) {
-      ruutu.write(loytyy());
+    } else if (polku) {
+      // The default too: a name offered is no leave to overwrite.
+      ruutu.write(kLoytyy());
       ruutu.put(' ');
-      hyvaksytty = kyllaeioletus(paalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
+      hyvaksytty = kyllaeioletus(kPaalle(), static_cast<uint8_t>(ei_kirjain())) == 0;
       if (hyvaksytty) platform::clear_readonly(*polku);
+      else if (oletettu) oletus[1] = 0;
     } else {
       hyvaksytty = true;
     }

@@ -26,3 +26,7 @@ const char* kirjoitettu();
 // The kind of an upper-cased name, or -1 when the name is invalid. A path's
 // last component alone is judged; only a bare name can be a device.
 int16_t nimenlaji(const char* polku);
+
+// Whether the prompt would take this name (code page 437) for a file: at most
+// kNimipituus characters a keyboard gives, and of the file kind once upper-cased.
+bool tiedostonimeksi(const char* nimi);

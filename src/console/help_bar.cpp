@@ -6,53 +6,54 @@
 
 #include "console/colours.h"
 
-int16_t ohjepino[5];
+Ohje ohjepino[5];
 int16_t ohjesyvyys = 0;
 int16_t sarkainrivi = 0;
 
 // Spacing inside the texts is part of them (one blank after the keys in 9 and 20).
-const Teksti nappainrivit[kNappainrivit] = {
-    {""_c, ""_c},
-    {"Enter  Jatka"_c, "Enter  Fortsätt"_c},
-    {"Esc  Keskeytä"_c, "Esc  Avbryt"_c},
-    {"Enter  Seuraava │ Esc  Keskeytä"_c, "Enter  Nästa │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgDn  Seuraava sivu │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgDn  Följande sida │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgDn  Seur. sivu │ PgUp  Edell. sivu │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgDn  Följ. sida │ PgUp  Föreg. sida │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgUp  Edellinen sivu │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgUp  Föregående sida │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ F10  Tarkasta │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ F10  Granska │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgDn  Seuraava sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgDn  Följande sida │ F10  Granska │ Esc  Avbryt"_c},
-    {"Enter Seuraava │PgDn Seur. sivu │PgUp Edell. sivu │F10 Tarkasta │Esc Keskeytä"_c,
-     "Enter Nästa │PgDn Följ. sida │PgUp Föreg. sida │F10 Granska │Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgUp  Edellinen sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgUp  Föregående sida │ F10  Granska │ Esc  Avbryt"_c},
-    {"Esc  Paluu valikkoon"_c, "ESC  Tillbaka till menyn"_c},
-    {"Esc  Paluu valikkoon │ PgDn  Seuraava sivu"_c,
-     "Esc  Tillbaka till menyn │ PgDn  Nästa sida"_c},
-    {"Esc  Paluu valikkoon │ PgDn  Seuraava sivu │ PgUp  Edellinen sivu"_c,
-     "Esc  Tillbaka till menyn │ PgDn  Nästa sida │ PgUp Föregående sida"_c},
-    {"Esc  Paluu valikkoon │ PgUp  Edellinen sivu"_c,
-     "Esc  Tillbaka till menyn │ PgUp Föregående sida"_c},
-    {"Enter  Levyke asetettu │ Esc  Levykettä ei löydy"_c,
-     "Enter  Disketten är inlagd │ Esc Disketten finns inte"_c},
-    {"Enter  Poista näytöstä viitenumero"_c, "Enter  Avlägsna referensnumret från bildskärmen"_c},
-    {"PgUp  Edellinen sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
-     "PgUp  Föregående sida │ F10  Granska │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ F10  Valmis │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ F10  Färdigt │ Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgDn  Seuraava sivu │ F10  Valmis │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgDn  Följande sida │ F10  Färdigt │ Esc  Avbryt"_c},
-    {"Enter Seuraava │PgDn Seur. sivu │PgUp Edell. sivu │F10 Valmis │Esc Keskeytä"_c,
-     "Enter Nästa │PgDn Följ. sida │PgUp Föreg. sida │F10 Färdigt │Esc  Avbryt"_c},
-    {"Enter  Seuraava │ PgUp  Edellinen sivu │ F10  Valmis │ Esc  Keskeytä"_c,
-     "Enter  Nästa │ PgUp  Föregående sida │ F10  Färdigt │ Esc  Avbryt"_c},
-    {"PgUp  Edellinen sivu │ F10  Valmis │ Esc  Keskeytä"_c,
-     "PgUp  Föregående sida │ F10  Färdigt │ Esc  Avbryt"_c},
-    {"Enter  Jatka │ Esc Keskeytä"_c, "Enter  Fortsätt │ Esc  Avbryt"_c},
+// The TAB line stands above the key line; Shift-TAB off takes it to line 0.
+const Ohjerivi ohjerivit[kNappainrivit] = {
+    {{""_c, ""_c}, -1, -1},
+    {{"Enter  Jatka"_c, "Enter  Fortsätt"_c}, -1, -1},
+    {{"Esc  Keskeytä"_c, "Esc  Avbryt"_c}, -1, -1},
+    {{"Enter  Seuraava │ Esc  Keskeytä"_c, "Enter  Nästa │ Esc  Avbryt"_c}, -1, -1},
+    {{"Enter  Seuraava │ PgDn  Seuraava sivu │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgDn  Följande sida │ Esc  Avbryt"_c}, 1, 0},
+    {{"Enter  Seuraava │ PgDn  Seur. sivu │ PgUp  Edell. sivu │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgDn  Följ. sida │ PgUp  Föreg. sida │ Esc  Avbryt"_c}, 1, 1},
+    {{"Enter  Seuraava │ PgUp  Edellinen sivu │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgUp  Föregående sida │ Esc  Avbryt"_c}, 1, 1},
+    {{"Enter  Seuraava │ F10  Tarkasta │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ F10  Granska │ Esc  Avbryt"_c}, 1, 0},
+    {{"Enter  Seuraava │ PgDn  Seuraava sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgDn  Följande sida │ F10  Granska │ Esc  Avbryt"_c}, 1, 0},
+    {{"Enter Seuraava │PgDn Seur. sivu │PgUp Edell. sivu │F10 Tarkasta │Esc Keskeytä"_c,
+      "Enter Nästa │PgDn Följ. sida │PgUp Föreg. sida │F10 Granska │Esc  Avbryt"_c}, 1, 1},
+    {{"Enter  Seuraava │ PgUp  Edellinen sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgUp  Föregående sida │ F10  Granska │ Esc  Avbryt"_c}, 1, 1},
+    {{"Esc  Paluu valikkoon"_c, "ESC  Tillbaka till menyn"_c}, -1, -1},
+    {{"Esc  Paluu valikkoon │ PgDn  Seuraava sivu"_c,
+      "Esc  Tillbaka till menyn │ PgDn  Nästa sida"_c}, -1, -1},
+    {{"Esc  Paluu valikkoon │ PgDn  Seuraava sivu │ PgUp  Edellinen sivu"_c,
+      "Esc  Tillbaka till menyn │ PgDn  Nästa sida │ PgUp Föregående sida"_c}, -1, -1},
+    {{"Esc  Paluu valikkoon │ PgUp  Edellinen sivu"_c,
+      "Esc  Tillbaka till menyn │ PgUp Föregående sida"_c}, 2, 2},
+    {{"Enter  Levyke asetettu │ Esc  Levykettä ei löydy"_c,
+      "Enter  Disketten är inlagd │ Esc Disketten finns inte"_c}, -1, -1},
+    {{"Enter  Poista näytöstä viitenumero"_c, "Enter  Avlägsna referensnumret från bildskärmen"_c}, -1, -1},
+    {{"PgUp  Edellinen sivu │ F10  Tarkasta │ Esc  Keskeytä"_c,
+      "PgUp  Föregående sida │ F10  Granska │ Esc  Avbryt"_c}, 2, 2},
+    {{"Enter  Seuraava │ F10  Valmis │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ F10  Färdigt │ Esc  Avbryt"_c}, 1, 0},
+    {{"Enter  Seuraava │ PgDn  Seuraava sivu │ F10  Valmis │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgDn  Följande sida │ F10  Färdigt │ Esc  Avbryt"_c}, 1, 0},
+    {{"Enter Seuraava │PgDn Seur. sivu │PgUp Edell. sivu │F10 Valmis │Esc Keskeytä"_c,
+      "Enter Nästa │PgDn Följ. sida │PgUp Föreg. sida │F10 Färdigt │Esc  Avbryt"_c}, 1, 0},
+    {{"Enter  Seuraava │ PgUp  Edellinen sivu │ F10  Valmis │ Esc  Keskeytä"_c,
+      "Enter  Nästa │ PgUp  Föregående sida │ F10  Färdigt │ Esc  Avbryt"_c}, 1, 0},
+    {{"PgUp  Edellinen sivu │ F10  Valmis │ Esc  Keskeytä"_c,
+      "PgUp  Föregående sida │ F10  Färdigt │ Esc  Avbryt"_c}, 2, 2},
+    {{"Enter  Jatka │ Esc Keskeytä"_c, "Enter  Fortsätt │ Esc  Avbryt"_c}, -1, -1},
 };
 
 const Teksti sarkainrivit[3] = {
@@ -61,37 +62,21 @@ const Teksti sarkainrivit[3] = {
     {"Shift-TAB  Edellinen"_c, "Shift-TAB  Föregående"_c},
 };
 
-namespace {
-
-// TAB line of a key line, or -1 for none.
-int tab_line(int key, int modifier) {
-  switch (key) {
-    case 4: case 7: case 8: case 18: case 19: case 20: case 21:
-      return modifier == 0 ? 1 : 0;
-    case 5: case 6: case 9: case 10:
-      return 1;
-    case 14: case 17: case 22:
-      return 2;
-    default:
-      return -1;
-  }
-}
-
-}  // namespace
-
-void nappainohje(int16_t code) {
-  if (code < 0) {
+void nappainohje(Ohje ohje) {
+  if (static_cast<int16_t>(ohje) < 0) {
     if (ohjesyvyys > 0) --ohjesyvyys;
-    code = ohjesyvyys > 0 ? ohjepino[ohjesyvyys - 1] : 0;
+    ohje = ohjesyvyys > 0 ? ohjepino[ohjesyvyys - 1] : Ohje::kTyhja;
   } else if (ohjesyvyys < 5) {
-    ohjepino[ohjesyvyys++] = code;
+    ohjepino[ohjesyvyys++] = ohje;
   } else {
     std::memmove(ohjepino, ohjepino + 1, 4 * sizeof ohjepino[0]);
-    ohjepino[4] = code;
+    ohjepino[4] = ohje;
   }
-  int key = code & 0xFF, modifier = code & 0xFF00;
+  const int code = static_cast<int16_t>(ohje);
+  int key = code & 0xFF;
   if (key >= kNappainrivit) key = 0;
-  int t = tab_line(key, modifier);
+  const Ohjerivi& r = ohjerivit[key];
+  const int t = (code & 0xFF00) != 0 ? r.ilman_edellista : r.sarkain;
   sarkainrivi = t >= 0 ? 1 : 0;
 
   platform::Area* was = platform::current_area();
@@ -103,7 +88,7 @@ void nappainohje(int16_t code) {
     keskita(ohjeruutu, 80, sarkainrivit[t][kieli]);
     ohjeruutu.gotoxy(1, 2);
   }
-  keskita(ohjeruutu, 80, nappainrivit[key][kieli]);
+  keskita(ohjeruutu, 80, r.nappaimet[kieli]);
   // The main area's window, colour and cursor are its own; only make it current.
   if (was == &ohjeruutu) ruutu.activate();
   else was->activate();

@@ -43,11 +43,11 @@ constexpr unsigned char kIso[128] = {
     0x3D, 0xB1, 0xBF, 0xBF, 0xA6, 0xA6, 0xF7, 0xBF, 0xB0, 0x2E, 0x2E, 0x56, 0xA8, 0xB2, 0xB7, 0xBF,
 };
 
-const Teksti kysymys = {"Kirjoittimelle vai Tiedostoksi? K/T "_c, "På Skrivaren eller till Fil? S/F "_c};
-const Teksti napit = {"KT\x17\x1b", "SF\x17\x1b"};
-const Teksti vihje = {"Pätevyystutkija: Valitse aina K!"_c, "Kompetenstentator: Välj alltid S!"_c};
-const Teksti nimilajit[2] = {{"koe", "exam"}, {"kaavain", "schablon"}};
-const Teksti toinensana = {"tekstin tiedosto", "texten"};
+const Teksti kKysymys = {"Kirjoittimelle vai Tiedostoksi? K/T "_c, "På Skrivaren eller till Fil? S/F "_c};
+const Teksti kNapit = {"KT\x17\x1b", "SF\x17\x1b"};
+const Teksti kVihje = {"Pätevyystutkija: Valitse aina K!"_c, "Kompetenstentator: Välj alltid S!"_c};
+const Teksti kNimilajit[2] = {{"koe", "exam"}, {"kaavain", "schablon"}};
+const Teksti kToinensana = {"tekstin tiedosto", "texten"};
 
 void upper(char* s) {
   for (; *s; ++s)
@@ -215,13 +215,6 @@ unsigned char tulostinmerkki(unsigned char merkki) {
   return merkki == 21 ? 167 : merkki;
 }
 
-char* tulostinteksti(char* kohde, const char* lahde) {
-  char* p = kohde;
-  for (; *lahde; ++lahde, ++p) *p = static_cast<char>(tulostinmerkki(static_cast<unsigned char>(*lahde)));
-  *p = 0;
-  return kohde;
-}
-
 void tulosta(Tuloste* tiedosto, const char* muoto, ...) {
   va_list ap;
   va_start(ap, muoto);
@@ -291,34 +284,25 @@ int16_t avaakirjoitin(Tuloste& ulos) {
   return kKohdeKirjoitin;
 }
 
-int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus) {
+int16_t tulostekohde(Kutsuja kutsuja, Tuloste& ulos, int16_t laji, char* oletus) {
   for (;;) {
     tiedostopuskuri[0] = 0;
     int16_t valinta = 0;
-    if (tapa != 2) {
-      if (tapa == 1) {
-        // The row below may scroll the area: come back above the hint.
-        ruutu.put('\n');
-        const int y = ruutu.wherey();
-        asetavari(12, 0);
-        ruutu.write(vihje());
-        asetavari(7, 0);
-        ruutu.clreol();
-        ruutu.gotoxy(1, y - 1);
-      }
-      valinta = kysy(kysymys(), napit(), static_cast<uint8_t>(napit()[0]));
+    if (kutsuja != Kutsuja::kOhjausnappain) {
+      if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kVihje()});
+      valinta = kysy(kKysymys(), kNapit(), static_cast<uint8_t>(kNapit()[0]));
       if (valinta == 3) return key::kEsc;
     }
     if (valinta == 0) return avaakirjoitin(ulos);
     ruutu.gotoxy(1, ruutu.wherey());
-    int16_t tulos = avaatuloste(ulos, nimilajit[laji != 0](), toinensana(), tiedostopuskuri, oletus);
+    int16_t tulos = avaatuloste(ulos, kNimilajit[laji != 0](), kToinensana(), tiedostopuskuri, oletus);
     if (tiedostopuskuri[0] != 0) return tulos;
   }
 }
 
 void kirjoitusvirhe(const char* nimi) {
-  static const Teksti kKirjoitusvirheT = {"kirjoittaminen ei onnistu tiedostoon", "Det lyckas inte att skriva filen"};
-  ruutu.write(kKirjoitusvirheT());
+  static const Teksti kKirjoitusvirhe = {"kirjoittaminen ei onnistu tiedostoon", "Det lyckas inte att skriva filen"};
+  ruutu.write(kKirjoitusvirhe());
   ruutu.put(' ');
   ruutu.write(nimi);
   ruutu.put('\n');

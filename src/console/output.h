@@ -70,7 +70,6 @@ struct Pvm {
 void tanaan(Pvm& pvm);
 
 unsigned char tulostinmerkki(unsigned char merkki);
-char* tulostinteksti(char* kohde, const char* lahde);
 // Line ends and tabs are held back until something printable follows them.
 void tulosta(Tuloste* tiedosto, const char* muoto, ...) __attribute__((format(printf, 2, 3)));
 // tulosta of a text without formatting (and without the buffer's cap).
@@ -91,9 +90,9 @@ char* lukuteksti(char* kohde, int arvo, int leveys = 0, char tayte = ' ');
 // keeps the printer translation off (a file the program reads back).
 int16_t avaatuloste(Tuloste& ulos, const char* mika, const char* mika2, char* nimi,
                     char* oletus, bool muunnos = true);
-// Mode 2: the printer without a question; 1: the question with the examiner
-// hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
-int16_t tulostekohde(int16_t tapa, Tuloste& ulos, int16_t laji, char* oletus);
+// The control key: the printer without a question; the exam series: the
+// question with the examiner hint; else the question alone. Kind, -1 (cannot be opened) or 27 (Esc).
+int16_t tulostekohde(Kutsuja kutsuja, Tuloste& ulos, int16_t laji, char* oletus);
 // Opens the printer device of laitenimi; kind 2, or -1 with "PRN ei aukea"
 // (the device's name) on the main area.
 int16_t avaakirjoitin(Tuloste& ulos);

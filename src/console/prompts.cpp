@@ -3,6 +3,7 @@
 #include "console/prompts.h"
 
 #include <cstring>
+#include <string>
 
 #include "console/colours.h"
 #include "console/help_bar.h"
@@ -22,16 +23,13 @@ void end_line() { ruutu.put('\n'); }
 
 void piip() { platform::beep(667, 50); }
 
-int lue_nappain(int* scan_code) {
+platform::Key lue_nappain(bool liitos) {
   for (;;) {
-    int k = platform::read_key();
-    if (k != key::kScanFollows) return k;
-    int s = platform::read_key();
-    if (s == scan::kUnknown) {
+    platform::Key k = platform::wait_key();
+    if (k.is_unknown() || (k.paste && !liitos)) {
       piip();
       continue;
     }
-    if (scan_code != nullptr) *scan_code = s;
     return k;
   }
 }
@@ -49,13 +47,13 @@ int16_t kysy(const char* kehote, const char* keys, uint8_t oletus) {
   int k;
   const char* hit;
   for (;;) {
-    k = platform::read_key();
+    const platform::Key n = lue_nappain();
+    k = n.byte;
     if (k == '<') {
       ohjeluku();
       continue;
     }
-    if (k == key::kScanFollows) {
-      platform::read_key();
+    if (n.is_scan()) {
       piip();
       continue;
     }
@@ -92,8 +90,26 @@ char* luerivi(char* puskuri) {
   char* text = puskuri + 2;
   int count = 0;
   for (;;) {
-    int k = lue_nappain();
-    if (k == key::kScanFollows) continue;  // a function key is dropped
+    const platform::Key nap = lue_nappain(true);
+    if (nap.paste) {
+      // The first line of a paste is typed in; its line end never accepts
+      // the line, and what does not fit or follows it (or a paste that
+      // types nothing) beeps once.
+      const size_t rivi = nap.text.find('\r');
+      bool hylatty = rivi == 0 || nap.text.empty() || (rivi != std::string::npos && rivi + 1 < nap.text.size());
+      for (size_t i = 0; i < nap.text.size() && i < rivi; ++i) {
+        if (count >= n) {
+          hylatty = true;
+          break;
+        }
+        text[count++] = nap.text[i];
+        ruutu.put(static_cast<uint8_t>(nap.text[i]));
+      }
+      if (hylatty) piip();
+      continue;
+    }
+    if (nap.is_scan()) continue;  // a function key is dropped
+    const int k = nap.byte;
     if (k == key::kBackspace) {
       if (count > 0) {
         text[--count] = ' ';
@@ -125,36 +141,35 @@ char* luerivi(char* puskuri) {
 }
 
 void odotaenter() {
-  while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  platform::drop_waiting_keys();
+  nappainohje(Ohje::kJatka);
   for (;;) {
-    int k = lue_nappain();
+    const platform::Key k = lue_nappain();
     if (on_enter(k)) return;
-    if (k == '<') ohjeluku();
+    if (k.byte == '<') ohjeluku();
   }
 }
 
 void odotakuittaus() {
-  while (platform::key_waiting()) platform::read_key();
-  nappainohje(1);
+  platform::drop_waiting_keys();
+  nappainohje(Ohje::kJatka);
   lue_nappain();
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
 void ohjeluku() {
   ohjeruutu.gotoxy(1, 1);
   int i = 0;
   for (;;) {
-    int k = platform::read_key();
-    if (k != key::kScanFollows) {
-      if (k != '>') piip();
+    const platform::Key k = lue_nappain();
+    if (!k.is_scan()) {
+      if (k.byte != '>') piip();
       break;
     }
-    int s = platform::read_key();
-    if (s == scan::kDown && i < sarkainrivi) {
+    if (k.scan == scan::kDown && i < sarkainrivi) {
       ++i;
       ohjeruutu.gotoxy(1, i + 1);
-    } else if (s == scan::kUp && i > 0) {
+    } else if (k.scan == scan::kUp && i > 0) {
       --i;
       ohjeruutu.gotoxy(1, i + 1);
     } else {
@@ -169,12 +184,23 @@ void riviluku(int ylarivi, int sarake, int maara) {
   int x0 = ruutu.wherex();
   while (i > 0 && i < maara) {
     ruutu.gotoxy(sarake, ylarivi + i);
-    int s = 0;
-    if (lue_nappain(&s) != key::kScanFollows) continue;
-    if (s == scan::kDown) ++i;
-    else if (s == scan::kUp) --i;
+    const platform::Key k = lue_nappain();
+    if (k.is_scan(scan::kDown)) ++i;
+    else if (k.is_scan(scan::kUp)) --i;
   }
   piip();
   ruutu.gotoxy(x0, ylarivi);
   platform::flush();
+}
+
+void tutkijavihje(std::initializer_list<const char*> rivit) {
+  for (const char* rivi : rivit) {
+    // A row that scrolls in takes the colour of the text above it.
+    ruutu.put('\n');
+    asetavari(12, 0);
+    ruutu.write(rivi);
+    asetavari(7, 0);
+    ruutu.clreol();
+  }
+  ruutu.gotoxy(1, ruutu.wherey() - static_cast<int>(rivit.size()));
 }

@@ -23,6 +23,14 @@ struct Teksti {
   const char* operator()() const;  // in the interface language
 };
 
+// Who asked for a list or a document; the values are the caller codes the
+// composition and the documents have always been given.
+enum class Kutsuja : int16_t {
+  kHarjoitus = 0,      // the exercises of the main menu
+  kKoesarja = 1,       // the exam series on paper: the examiner's hints
+  kOhjausnappain = 2,  // the undisplayed control key: no questions, every part
+};
+
 extern int16_t kieli;            // interface language: 0 Finnish, 1 Swedish, -1 unset
 extern int16_t tekstikieli;      // language of the document being written
 extern int16_t moduli;           // loaded module: -1 none, 0 K, 1 T1, 2 T2

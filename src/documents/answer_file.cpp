@@ -20,12 +20,15 @@
 
 namespace {
 
-const Teksti suojaus = {"Tarkista, onko levyke kirjoitussuojattu",
+const Teksti kSuojaus = {"Tarkista, onko levyke kirjoitussuojattu",
                         "Kontrollera, om disketten är skrivskyddad"_c};
-const Teksti valmis = {"Tentin vastaukset ovat nyt tiedostossa", "Examens svaren är nu i filen"_c};
+const Teksti kValmis = {"Tentin vastaukset ovat nyt tiedostossa", "Examens svaren är nu i filen"_c};
 
 // Writes the whole answer file; false when any write or the close failed.
-bool vastaustiedosto(int16_t kutsuja, const std::string& polku) {
+bool vastaustiedosto(Kutsuja kutsuja, const std::string& polku) {
+  // The paper of the answers needs its layout; a bank that lacks a listed
+  // statement refuses it before anything is written.
+  if (!paperiasuun()) return false;
   Tuloste f;
   if (!f.avaa(platform::open_file_sink(polku), kKohdeTiedosto, polku.c_str())) return false;
   tulosotsikko(&f, kEtuliite, tutkintopaikka, valvoja, tutkittava);
@@ -38,7 +41,7 @@ bool vastaustiedosto(int16_t kutsuja, const std::string& polku) {
   return !f.epaonnistui();
 }
 
-void tallennavastaukset(int16_t kutsuja) {
+void tallennavastaukset(Kutsuja kutsuja) {
   Pvm pvm;
   tanaan(pvm);
   char paiva[8];
@@ -56,9 +59,9 @@ void tallennavastaukset(int16_t kutsuja) {
   const std::string polku = platform::path_for_writing("", nimi);
   while (!vastaustiedosto(kutsuja, polku)) {
     kirjoitusvirhe(nimi);
-    if (kyllaei(suojaus()) == 2) return;  // the answers stay in the list
+    if (kyllaei(kSuojaus()) == 2) return;  // the answers stay in the list
   }
-  ruutu.write(valmis());
+  ruutu.write(kValmis());
   ruutu.put(' ');
   ruutu.write(nimi);
   ruutu.put('\n');
@@ -67,8 +70,8 @@ void tallennavastaukset(int16_t kutsuja) {
 
 }  // namespace
 
-void tallennatentti(int16_t kutsuja, uint8_t vastaukset) {
-  nappainohje(0);
+void tallennatentti(Kutsuja kutsuja, uint8_t vastaukset) {
+  nappainohje(Ohje::kTyhja);
   if (vastaukset == 1) {
     tallennavastaukset(kutsuja);
     // Its paper reloaded the bank for paper; the next exercise is on screen.

@@ -5,5 +5,7 @@
 
 #include <cstdint>
 
+#include "console/state.h"
+
 // vastaukset 1: the answer file; 0: the reference file of a series.
-void tallennatentti(int16_t kutsuja, uint8_t vastaukset);
+void tallennatentti(Kutsuja kutsuja, uint8_t vastaukset);

@@ -14,22 +14,16 @@
 #include "documents/print_layout.h"
 #include "documents/statement_text.h"
 
-int16_t sivupituus = 59;
-
 namespace {
 
-const Teksti radioamatooritutkinto = {"Radioamatööritutkinto"_c, "Radioamatörexam"_c};
-const Teksti modulinimet[kModuleja] = {
+const Teksti kRadioamatooritutkinto = {"Radioamatööritutkinto"_c, "Radioamatörexam"_c};
+const Teksti kModulinimet[kModuleja] = {
     {"K-moduli", "K-modul"}, {"T1-moduli", "T1-modul"}, {"T2-moduli", "T2-modul"}};
-const Teksti nimet = {"Suku- ja etunimet", "Släkt- och förnamn"_c};
-const Teksti paikkakunta = {"Tutkintopaikkakunta", "Examensort"};
-const Teksti sivuteksti = {"sivu", "sida"};
-const Teksti vaiteryhma = {"Väiteryhmä"_c, "Påståendegrupp"_c};
-const Teksti tiedostot = {"Tiedostot", "Data"};
-const Teksti ohjelma = {"Ohjelma", "Program"};
-const Teksti valvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_c};
-const Teksti tutkittavateksti = {"Tutkittavan nimi", "Examinandens namn"};
-const Teksti tulosteksti = {"Tulos", "Resultat"};
+const Teksti kNimet = {"Suku- ja etunimet", "Släkt- och förnamn"_c};
+const Teksti kTiedostot = {"Tiedostot", "Data"};
+const Teksti kOhjelma = {"Ohjelma", "Program"};
+const Teksti kValvojateksti = {"Tutkinnon valvoja", "Examinationens övervakare"_c};
+const Teksti kTulosteksti = {"Tulos", "Resultat"};
 constexpr const char* kVersio = ZELVARIN_VERSION;
 
 // A line of a document put together in place, for the writes that happen
@@ -92,8 +86,7 @@ std::vector<Jakso> jaksot() {
 }
 
 void viiterivi(Tuloste* f, const Tenttirivi& e) {
-  tulostasuoraan(f, "%s", viitenumero(e.kyse));
-  if (on_alavaite(e)) tulostasuoraan(f, "%c", e.kirjain);
+  tulostasuoraan(f, "%s", viite_of(e).teksti().c_str());
 }
 
 }  // namespace
@@ -126,26 +119,26 @@ int16_t ryhmankorkeus(int16_t i) {
 int16_t sivunalku(Tuloste* f, int16_t sivu, int16_t sivuja) {
   if (sivu != 1) tulostamuunnettuna(f, "\r\n\f");
   Kooste r;
-  r << kEtuliite << radioamatooritutkinto[tekstikieli] << " " << tutkintoviite;
-  r.tayta(sivuja > 0 ? 69 : 72) << sivuteksti[tekstikieli] << " ";
+  r << kEtuliite << kRadioamatooritutkinto[tekstikieli] << " " << tutkintoviite;
+  r.tayta(sivuja > 0 ? 69 : 72) << kSivu[tekstikieli] << " ";
   r.luku(sivu);
   if (sivuja > 0) (r << "(").luku(sivuja) << ")";
-  r << "\r\n" << kEtuliite << modulinimet[moduli][tekstikieli] << "\r\n";
+  r << "\r\n" << kEtuliite << kModulinimet[moduli][tekstikieli] << "\r\n";
   tulostamuunnettuna(f, r());
   Kooste nimirivit;
   nimirivit << "\r\n" << kEtuliite << "________________________________  ______________________________\r\n"
             << kEtuliite;
   const size_t sarake = nimirivit.koko();
-  nimirivit << nimet[tekstikieli];
-  nimirivit.tayta(sarake + 32) << "  " << paikkakunta[tekstikieli] << "\r\n\r\n";
+  nimirivit << kNimet[tekstikieli];
+  nimirivit.tayta(sarake + 32) << "  " << kPaikkakunta[tekstikieli] << "\r\n\r\n";
   tulostamuunnettuna(f, nimirivit());
   return 6;
 }
 
-void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
+void loppurivit(Tuloste* f, Kutsuja kutsuja, int16_t m, const char* etuliite) {
   Kooste r;
   // In the document's language: a second-language copy names its own files.
-  r << "\r\n" << etuliite << "******\r\n" << etuliite << tiedostot[tekstikieli] << ": ";
+  r << "\r\n" << etuliite << "******\r\n" << etuliite << kTiedostot[tekstikieli] << ": ";
   tulostateksti(f, r());
   for (int16_t p = 0; p < osia[m]; ++p) {
     Kooste osa;
@@ -154,18 +147,18 @@ void loppurivit(Tuloste* f, int16_t tapa, int16_t m, const char* etuliite) {
     tulostateksti(f, osa());
   }
   Kooste loppu;
-  loppu << etuliite << ohjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (tapa == 2 ? " Ctrl-K" : "")
+  loppu << etuliite << kOhjelma[tekstikieli] << ": ZELVARIN versio " << kVersio << (kutsuja == Kutsuja::kOhjausnappain ? " Ctrl-K" : "")
         << "\r\n\xff";
   tulostateksti(f, loppu());
 }
 
-int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuliite) {
-  paperiasuun();
+int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* f, int16_t kaavain, const char* etuliite) {
+  // Nothing is written from a bank that lacks a listed statement.
+  if (!paperiasuun()) return -1;
   int16_t sivuja = 0;
   for (int kirjoita = 0; kirjoita <= 1; ++kirjoita) {
     int16_t sivu = 0, numero = 0;
-    sivupituus = 59;
-    int16_t kaytetty = 59;
+    int16_t kaytetty = kSivupituus;
     const Kyse* edellinen = nullptr;
     auto uusisivu = [&] {
       ++sivu;
@@ -175,7 +168,7 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
       const Tenttirivi& e = tenttilista[i];
       const Kyse* k = kyse_of(e);
       if (edellinen == nullptr || !samaryhma(k, edellinen)) {
-        if (ryhmankorkeus(i) + kaytetty >= sivupituus) uusisivu();
+        if (ryhmankorkeus(i) + kaytetty >= kSivupituus) uusisivu();
         if (kirjoita) {
           const Ryhma& r = ryhmat[k->osa][k->ryhma];
           Kooste otsikko;
@@ -187,7 +180,7 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
             otsikko << t.substr(0, vaihto);
             if (vaihto != std::string_view::npos) otsikko << "\r\n" << etuliite << t.substr(vaihto + 2);
           } else {
-            (otsikko << vaiteryhma[tekstikieli] << " ").luku(r.numero);
+            (otsikko << kVaiteryhma[tekstikieli] << " ").luku(r.numero);
           }
           otsikko << " ***\r\n";
           tulostateksti(f, otsikko());
@@ -195,7 +188,7 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
         kaytetty = static_cast<int16_t>(kaytetty + 1 + otsikonrivit(ryhmat[k->osa][k->ryhma].otsikko));
       }
       edellinen = k;
-      if (kaytetty >= sivupituus) uusisivu();
+      if (kaytetty >= kSivupituus) uusisivu();
       uint8_t kehys = 2;
       char laatikko;
       if (!on_alavaite(e)) ++numero;
@@ -212,8 +205,8 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
           kaytetty + tekstita(f, static_cast<uint8_t>(kirjoita), kehys, static_cast<uint8_t>(kaavain),
                               laatikko, e.kyse, e.kirjain, numero));
     }
-    if (kaytetty + 3 >= sivupituus) uusisivu();
-    if (kirjoita) loppurivit(f, tapa, moduli, etuliite);
+    if (kaytetty + 3 >= kSivupituus) uusisivu();
+    if (kirjoita) loppurivit(f, kutsuja, moduli, etuliite);
     else sivuja = sivu;
   }
   return 0;
@@ -222,20 +215,20 @@ int16_t kirjoitakoe(int16_t tapa, Tuloste* f, int16_t kaavain, const char* etuli
 void tulosotsikko(Tuloste* f, const char* etuliite, const char* paikka, const char* valvojan,
                   const char* nimi) {
   Kooste otsake;
-  if (etuliite[0] != 0) otsake << etuliite << radioamatooritutkinto() << " ";
+  if (etuliite[0] != 0) otsake << etuliite << kRadioamatooritutkinto() << " ";
   otsake << tutkintoviite << "\r\n";
   tulostamuunnettuna(f, otsake());
   if (etuliite[0] == 0) return;
   Kooste r;
-  r << "\r\n" << etuliite << paikkakunta() << ": " << paikka << "  ";
+  r << "\r\n" << etuliite << kPaikkakunta() << ": " << paikka << "  ";
   r.tayta(40);
   Pvm pvm;
   tanaan(pvm);
   (((r.luku(pvm.paiva) << ".").luku(pvm.kuukausi) << ".").luku(pvm.vuosi) << "\r\n");
   tulostamuunnettuna(f, r());
   Kooste henkilot;
-  henkilot << etuliite << valvojateksti() << ": " << valvojan << "\r\n";
-  henkilot << etuliite << tutkittavateksti() << ": " << nimi << "\r\n\r\n";
+  henkilot << etuliite << kValvojateksti() << ": " << valvojan << "\r\n";
+  henkilot << etuliite << kTutkittava() << ": " << nimi << "\r\n\r\n";
   tulostamuunnettuna(f, henkilot());
 }
 
@@ -266,11 +259,11 @@ void vastausluettelo(const char* etuliite, Tuloste* f) {
     kaikki += static_cast<int>(vastattavat[n].size());
   }
   // The total line says "Tulos" in both languages; the parts' lines are translated.
-  tulosrivi(f, etuliite, tulosteksti.fi, oikein, kaikki, "\r\n");
+  tulosrivi(f, etuliite, kTulosteksti.fi, oikein, kaikki, "\r\n");
   for (size_t n = 0; n < js.size(); ++n) {
     tulostasuoraan(f, "\r\n%s", etuliite);
     osarivi(f, js[n].osa);
-    tulosrivi(f, etuliite, tulosteksti[tekstikieli], oikeinjaksossa[n],
+    tulosrivi(f, etuliite, kTulosteksti[tekstikieli], oikeinjaksossa[n],
               static_cast<int>(vastattavat[n].size()), ".\r\n");
     const int maara = static_cast<int>(vastattavat[n].size());
     const int rivit = (maara + 6) / 7;

@@ -8,13 +8,14 @@
 #include "console/output.h"
 
 inline constexpr const char* kEtuliite = "      ";  // left margin of papers
-extern int16_t sivupituus;
+inline constexpr int16_t kSivupituus = 59;  // lines of a page before its end lines
 
 // kaavain 0 the paper, 1 the template; ends the document with the end marker.
-int16_t kirjoitakoe(int16_t tapa, Tuloste* tiedosto, int16_t kaavain, const char* etuliite);
+// -1, with nothing written, when the paper layout could not be had.
+int16_t kirjoitakoe(Kutsuja kutsuja, Tuloste* tiedosto, int16_t kaavain, const char* etuliite);
 int16_t ryhmankorkeus(int16_t i);
 int16_t sivunalku(Tuloste* tiedosto, int16_t sivu, int16_t sivuja);
-void loppurivit(Tuloste* tiedosto, int16_t tapa, int16_t moduli, const char* etuliite);
+void loppurivit(Tuloste* tiedosto, Kutsuja kutsuja, int16_t moduli, const char* etuliite);
 // With an empty margin only the identification line of a reference file.
 void tulosotsikko(Tuloste* tiedosto, const char* etuliite, const char* paikka,
                   const char* valvoja, const char* nimi);

@@ -4,20 +4,26 @@
 
 #include "bank/lines.h"
 #include "bank/modules.h"
+#include "composition/exam_list.h"
 
-bool paperiasussa() { return paperiasu != 0; }
-
-void paperiasuun() {
-  if (paperiasu != 0) return;
-  rivi.maxlen = kPaperileveys;
-  paperiasu = 1;
+bool paperiasuun() {
+  if (paperiasu != 0) return true;
+  if (moduli < 0) {
+    rivi.maxlen = kPaperileveys;
+    paperiasu = 1;
+    return true;
+  }
   // The document's language: a second-language copy has its bank loaded.
-  if (moduli >= 0) lataamoduli(moduli, tekstikieli, 0);
+  return lataaluettelolle(moduli, tekstikieli, kPaperileveys, 1) >= 0;
 }
 
 int16_t ruutuasuun(bool aina) {
   if (paperiasu == 0 && !aina) return 1;
-  paperiasu = 0;
-  rivi.maxlen = kRuutuleveys;
-  return moduli >= 0 ? lataamoduli(moduli, kieli, 0) : 1;
+  if (moduli < 0) {
+    paperiasu = 0;
+    rivi.maxlen = kRuutuleveys;
+    return 1;
+  }
+  const int16_t tulos = lataaluettelolle(moduli, kieli, kRuutuleveys, 0);
+  return tulos > 0 ? tulos : 0;
 }

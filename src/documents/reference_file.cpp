@@ -7,13 +7,13 @@
 #include "documents/reference_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "bank/checksum.h"
 #include "bank/datafile.h"
 #include "bank/modules.h"
+#include "bank/reference.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
 #include "console/colours.h"
@@ -24,30 +24,31 @@
 
 namespace {
 
-const Teksti nimikehote[2] = {{"koeväittämien"_c, "exampåståelsernas"_c},
+const Teksti kNimikehote[2] = {{"koeväittämien"_c, "exampåståelsernas"_c},
                               {" viitetiedosto", " referansfil"}};
-const Teksti virallinenkysymys = {"Virallinen tutkinto? K/E ", "Officiell exam? J/N "};
-const Teksti tiedostoa = {"Tiedostoa", "Datafilen"};
-const Teksti eiloydy = {"ei löydy"_c, "finns inte"};
-const Teksti vaitetiedosto = {"Väittämätiedosto "_c, "Påståelsefilen "_c};
-const Teksti virheellinen = {"virheellinen", "felaktig"};
-const Teksti tutkinto = {"Tutkinto", "Exam"};
-const Teksti hyvaksyin = {"Luin ja hyväksyin"_c, "Läst och godkännt"_c};
-const Teksti tenttivaitetta = {"tenttiväitettä"_c, "exampåståelser"_c};
-const Teksti eripankki = {"Väittämät ovat eri tietopankista, en voi käyttää niitä"_c,
+const Teksti kVirallinenkysymys = {"Virallinen tutkinto? K/E ", "Officiell exam? J/N "};
+const Teksti kTiedostoa = {"Tiedostoa", "Datafilen"};
+const Teksti kEiloydy = {"ei löydy"_c, "finns inte"};
+const Teksti kVaitetiedosto = {"Väittämätiedosto "_c, "Påståelsefilen "_c};
+const Teksti kVirheellinen = {"virheellinen", "felaktig"};
+const Teksti kTutkinto = {"Tutkinto", "Exam"};
+const Teksti kHyvaksyin = {"Luin ja hyväksyin"_c, "Läst och godkännt"_c};
+const Teksti kTenttivaitetta = {"tenttiväitettä"_c, "exampåståelser"_c};
+const Teksti kEripankki = {"Väittämät ovat eri tietopankista, en voi käyttää niitä"_c,
                           "Påståelserna är från annan databank, kan ej utnyttjas"_c};
-const Teksti vaitetta = {"Väittämää"_c, "Påståelsen"_c};
-const Teksti eipankissa = {"ei löydy tietopankista"_c, "finns inte i datafilen"};
-const Teksti viitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
+const Teksti kViitekysymys = {"Talletanko väittämien viitteet?  K/E "_c,
                              "Skall påståelsernas referanser lagras? J/N "_c};
-const Teksti tutkijavihje = {
+const Teksti kPoikkeusvihje = {
     "Pätevyystutkija: Valitse E, jos et ole saanut poikkeusohjetta ZOR:lta."_c,
     "Kompetenstentator: Välj N, om du inte har fått undantagsinstruktion av ZOR."_c};
-const Teksti viitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
-const Teksti ylenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finns i övermängd!"_c};
+const Teksti kViitenimi = {"väittämien viitetiedosto"_c, "påståelsernas referansfil"_c};
+const Teksti kYlenmaarin = {"Väittämiä on ylenmäärin!"_c, "Påståelser finns i övermängd!"_c};
 
 // Room for a data-file name, a space and a whole version line.
 constexpr int kRivimax = 40;
+// No reference file is larger: every line, the identification, the three
+// part lines and one per statement, as long as a screen row in UTF-8.
+constexpr int64_t kSuurinViite = int64_t{kMaxKyse + 4} * 80 * 3;
 
 struct Nimi {
   int16_t moduli, osa, kieli;
@@ -71,7 +72,7 @@ std::string ensimmainensana(const char* rivi) {
 
 int16_t hylkaa(int koodi) {
   asetavari(13, 0);
-  ruutu.write(eripankki());
+  ruutu.write(kEripankki());
   ruutu.write("!\n");
   ruutu.printf("syykoodi=%d\n", koodi);
   asetavari(7, 0);
@@ -94,53 +95,28 @@ int16_t osarivi(const char* rivi) {
   return n.osa;
 }
 
-int vertaa(const Kyse* k, int osa, int ryhma, int numero) {
-  if (k->osa != osa) return k->osa < osa ? -1 : 1;
-  int g = ryhmat[k->osa][k->ryhma].numero;
-  if (g != ryhma) return g < ryhma ? -1 : 1;
-  if (k->numero != numero) return k->numero < numero ? -1 : 1;
-  return 0;
-}
-
-int16_t etsikyse(int osa, int ryhma, int numero) {
-  int lo = 0, hi = nkyseptr - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = vertaa(kyseptr[mid], osa, ryhma, numero);
-    if (c == 0) return static_cast<int16_t>(mid);
-    if (c < 0) lo = mid + 1;
-    else hi = mid - 1;
-  }
-  return -1;
-}
-
-int luku(const char* s, int n) {
-  char osa[4] = {};
-  std::memcpy(osa, s, static_cast<size_t>(n));
-  return std::atoi(osa);
-}
-
 // A statement line of part p: 1 or 0 (a stem) added to the total, -1 failed.
 int vaiterivi(const char* rivi, int16_t p) {
-  const int g = luku(rivi, 2), n = luku(rivi + 2, 3);
-  const char kirjain = rivi[5];
-  const bool ala = alavaitteet() && static_cast<unsigned char>(kirjain) >= 'A';
-  int16_t kyse = etsikyse(p, g, n);
-  if (kyse >= 0 && ala && etsikirjain(kyseptr[kyse], kirjain) == nullptr) kyse = -1;
+  const Viite v = jasennaviite(rivi, static_cast<uint8_t>(p));
+  const bool ala = alavaitteet() && v.kirjain >= 'A';
+  const int16_t kyse = etsiviite(v);
   if (kyse < 0) {
     suljedata();
-    asetavari(13, 0);
-    ruutu.printf("%s %s %02d%03d", vaitetta(), versiorivi[0], g, n);
-    if (kirjain != 0) ruutu.put(static_cast<uint8_t>(kirjain));
-    ruutu.printf(" %s %s\n", eipankissa(), tiedostonimet[moduli][p][kieli == 1]);
-    asetavari(7, 0);
     sarjavalmis = 0;
-    odotaenter();
+    eipankissa(v, kieli);
     return -1;
   }
+  // A statement listed twice would be answered and scored twice: refused
+  // like a part named twice.
+  const uint8_t oma = static_cast<uint8_t>(ala ? v.kirjain : alavaitteet() ? 4 : 0);
+  for (int16_t i = 0; i < ntenttilista; ++i)
+    if (tenttilista[i].kyse == kyse && tenttilista[i].kirjain == oma) {
+      hylkaa(1);
+      return -1;
+    }
   if (ntenttilista >= kMaxKyse) {
     asetavari(13, 0);
-    ruutu.write(ylenmaarin());
+    ruutu.write(kYlenmaarin());
     ruutu.put('\n');
     asetavari(7, 0);
     return -1;
@@ -148,7 +124,7 @@ int vaiterivi(const char* rivi, int16_t p) {
   Tenttirivi& e = tenttilista[ntenttilista++];
   e = Tenttirivi{};
   e.kyse = kyse;
-  e.kirjain = static_cast<uint8_t>(ala ? kirjain : alavaitteet() ? 4 : 0);
+  e.kirjain = oma;
   e.merkki = ' ';
   const Kyse* k = kyseptr[kyse];
   ++tenttimaarat[k->osa][k->ryhma];
@@ -199,13 +175,13 @@ int16_t viitteenluku(int16_t& virallinen) {
   };
   for (;;) {  // a new file name
     char oletus[2] = "";
-    if (tiedostonimi(nimikehote[0](), nimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
+    if (tiedostonimi(kNimikehote[0](), kNimikehote[1](), nimi, 0, oletus) == key::kEsc) return key::kEsc;
     bool uusinimi = false;
     while (!uusinimi) {  // the official question for this file
-      int16_t v = kyllaei(virallinenkysymys());
+      int16_t v = kyllaei(kVirallinenkysymys());
       virallinen = v == 0;
-      if (avaadata(nimi, static_cast<uint8_t>(virallinen)) != 0) {
-        ruutu.printf("%s '%s' %s\n", tiedostoa(), nimi, eiloydy());
+      if (avaadata(nimi, static_cast<uint8_t>(virallinen), kSuurinViite) != 0) {
+        ruutu.printf("%s '%s' %s\n", kTiedostoa(), nimi, kEiloydy());
         virallinen = 0;
         sarjavalmis = 0;
         odotaenter();
@@ -216,18 +192,18 @@ int16_t viitteenluku(int16_t& virallinen) {
         virallinen = 0;
         return key::kEsc;
       }
-      ruutu.printf("%s %s\n", vaitetiedosto(), nimi);
+      ruutu.printf("%s %s\n", kVaitetiedosto(), nimi);
       utf8 = utf8tiedosto();
       if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       std::strncpy(tutkintoviite, rivi, kTekstipituus);
       tutkintoviite[kTekstipituus] = 0;
-      ruutu.printf("%s %s\n", tutkinto(), tutkintoviite);
+      ruutu.printf("%s %s\n", kTutkinto(), tutkintoviite);
       if (lueviiterivi(rivi, utf8) < 0) return epaonnistui();
       Nimi n = etsinimi(ensimmainensana(rivi).c_str(), true);
       if (n.moduli >= 0 && n.moduli == moduli && n.kieli == ladattukieli) break;
       if (n.moduli < 0 || vaihdettu) {
         suljedata();
-        ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
+        ruutu.printf("%s%s %s\n", kVaitetiedosto(), nimi, kVirheellinen());
         sarjavalmis = 0;
         vaihdettu = false;
         uusinimi = true;
@@ -235,12 +211,14 @@ int16_t viitteenluku(int16_t& virallinen) {
       }
       suljedata();
       const int16_t vanha = moduli, vanhakieli = ladattukieli;
+      // The list in force belongs to the bank that goes: the file makes a new one.
+      ntenttilista = 0;
       lataamoduli(n.moduli, n.kieli, 0);
       if (moduli < 0 && vanha >= 0) {
         // The named bank is missing: the exam's own bank comes back and the
         // file is refused, for nothing may be drawn from an empty bank.
         lataamoduli(vanha, vanhakieli, 0);
-        ruutu.printf("%s%s %s\n", vaitetiedosto(), nimi, virheellinen());
+        ruutu.printf("%s%s %s\n", kVaitetiedosto(), nimi, kVirheellinen());
         sarjavalmis = 0;
         uusinimi = true;
         continue;
@@ -281,35 +259,29 @@ int16_t viitteenluku(int16_t& virallinen) {
       lisaaosa(osa);
     }
     suljedata();
-    ruutu.printf("%s %d %s!\n", hyvaksyin(), yhteensa, tenttivaitetta());
-    nappainohje(23);
+    ruutu.printf("%s %d %s!\n", kHyvaksyin(), yhteensa, kTenttivaitetta());
+    nappainohje(Ohje::kJatkaTaiKeskeyta);
     for (;;) {
-      int k = platform::read_key();
+      const int k = lue_nappain().byte;  // 0 for a scan key
       if (on_enter(k) || k == key::kEsc) {
-        nappainohje(-1);
+        nappainohje(Ohje::kEdellinen);
         return k == key::kEsc ? key::kEsc : 0;
       }
-      if (k == key::kScanFollows) platform::read_key();
       piip();
     }
   }
 }
 
-void tallennaviitteet(int16_t kutsuja) {
-  if (kutsuja == 2) {
+void tallennaviitteet(Kutsuja kutsuja) {
+  if (kutsuja == Kutsuja::kOhjausnappain) {
     sarjavalmis = 1;
     return;
   }
   ruutu.clrscr();
   const int y = ruutu.wherey();
-  if (kutsuja == 1) {
-    ruutu.gotoxy(1, y + 1);
-    asetavari(12, 0);
-    ruutu.write(tutkijavihje());
-  }
+  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kPoikkeusvihje()});
   asetavari(7, 0);
-  ruutu.gotoxy(1, y);
-  int16_t vastaus = kyllaeioletus(viitekysymys(), static_cast<uint8_t>(ei_kirjain()));
+  int16_t vastaus = kyllaeioletus(kViitekysymys(), static_cast<uint8_t>(ei_kirjain()));
   ruutu.gotoxy(1, y + 1);
   ruutu.clreol();
   // Only a refusal or a failure settles the series: after a written file the
@@ -322,7 +294,7 @@ void tallennaviitteet(int16_t kutsuja) {
   char oletus[2] = "";
   Tuloste f;
   // The program reads this file back: it is never translated for a printer.
-  if (avaatuloste(f, viitenimi(), "", nimi, oletus, false) < 0) {
+  if (avaatuloste(f, kViitenimi(), "", nimi, oletus, false) < 0) {
     sarjavalmis = 1;
     return;
   }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "console/state.h"
+
 // 0 read and accepted, 27 Esc, -1 the file cannot be used (virallinen is
 // then 0); virallinen becomes 1 when the user declares an official exam.
 int16_t viitteenluku(int16_t& virallinen);
 
 // Offers to save the list in force as a reference file (not when the list
-// came from one, kutsuja 2).
-void tallennaviitteet(int16_t kutsuja);
+// came from one, nor for the control key).
+void tallennaviitteet(Kutsuja kutsuja);

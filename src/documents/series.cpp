@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bank/lines.h"
 #include "bank/modules.h"
 #include "composition/exam_list.h"
 #include "console/filename.h"
@@ -18,44 +19,32 @@
 
 namespace {
 
-const Teksti raportti = {"Kirjoitan", "Jag skriver"};
-const Teksti raporttilajit[2] = {{"koeväittämät"_c, "tentamens påståenden"_c},
+const Teksti kRaportti = {"Kirjoitan", "Jag skriver"};
+const Teksti kRaporttilajit[2] = {{"koeväittämät"_c, "tentamens påståenden"_c},
                                  {"kaavaimen", "schablon"}};
-const Teksti kohteet[4] = {{"tiedostoon", "i fil"},
+const Teksti kKohteet[4] = {{"tiedostoon", "i fil"},
                            {"portille", "på porten"_c},
                            {"paperille", "på papper"_c},
                            {"näyttöruutuun"_c, "på bildskärmen"_c}};
-const Teksti vihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
-const Teksti kaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
+const Teksti kVihjekaavain = {"Pätevyystutkija: Valitse aina K"_c, "Kompetenstentator: Välj alltid J"_c};
+const Teksti kKaavainkysymys = {"Haluatko oikeiden vastausten kaavaimen? K/E "_c,
                                "Vill Du ha schablon för de rätta svaren? J/N "_c};
-const Teksti vihjekieli = {"Pätevyystutkija: Valitse aina E"_c, "Kompetenstentator: Välj alltid N"_c};
-const Teksti kielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
+const Teksti kVihjekieli = {"Pätevyystutkija: Valitse aina E"_c, "Kompetenstentator: Välj alltid N"_c};
+const Teksti kKielikysymys = {"Haluatko väittämät myös ruotsiksi? K/E "_c,
                              "Vill Du ha påståendena även på finska? J/N "_c};
 
 constexpr char kJarjestys[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// A hint in light red on the row below the cursor; the cursor stays.
-void vihjealle(const char* teksti) {
-  // The row below may scroll the area: come back above the hint.
-  const int x = ruutu.wherex();
-  ruutu.put('\n');
-  const int y = ruutu.wherey();
-  asetavari(12, 0);
-  ruutu.write(teksti);
-  asetavari(7, 0);
-  ruutu.gotoxy(x, y - 1);
-}
-
 bool kaavainhaluttu(bool vihje) {
-  if (vihje) vihjealle(vihjekaavain());
-  int16_t v = kyllaeioletus(kaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
+  if (vihje) tutkijavihje({kVihjekaavain()});
+  int16_t v = kyllaeioletus(kKaavainkysymys(), static_cast<uint8_t>(kylla_kirjain()));
   return v == 0;
 }
 
 }  // namespace
 
-void vieritaylos(int rivi) {
-  while (ruutu.wherey() > rivi) {
+void vieritaylos(int riville) {
+  while (ruutu.wherey() > riville) {
     int x = ruutu.wherex(), y = ruutu.wherey();
     ruutu.gotoxy(1, 1);
     ruutu.delline();
@@ -94,14 +83,16 @@ void vapaanimi(char* nimi) {
   std::strcpy(nimi + 1, runko + 1);
 }
 
-int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* etuliite) {
+int16_t tulostadokumentti(Kutsuja kutsuja, int16_t laji, char* oletus, const char* etuliite) {
   oletus[0] = static_cast<char>((laji == 0 ? 'A' : 'C') + (tekstikieli == 1));
+  // The layout before the destination, so that a refused one opens nothing.
+  if (!paperiasuun()) return -1;
   int16_t kohde;
   for (;;) {
-    kohde = tulostekohde(tapa, tuloste, laji, oletus);
+    kohde = tulostekohde(kutsuja, tuloste, laji, oletus);
     if (kohde == key::kEsc) return key::kEsc;
     if (kohde >= 0) break;
-    if (tapa == 2) {
+    if (kutsuja == Kutsuja::kOhjausnappain) {
       // Without a question the printer would be tried for ever; the report
       // stands until a key, or the next screen would wipe it unread.
       odotakuittaus();
@@ -109,18 +100,18 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
     }
   }
   ruutu.put('\n');
-  ruutu.write(raportti());
+  ruutu.write(kRaportti());
   ruutu.put(' ');
-  ruutu.write(raporttilajit[laji != 0]());
+  ruutu.write(kRaporttilajit[laji != 0]());
   ruutu.put(' ');
-  ruutu.write(kohteet[kohde]());
+  ruutu.write(kKohteet[kohde]());
   if (kohde == kKohdeTiedosto || kohde == kKohdePortti) {
     ruutu.put(' ');
     ruutu.write(tiedostopuskuri);
   }
   ruutu.put('\n');
   platform::pause_ms(500);
-  int16_t tulos = kirjoitakoe(tapa, &tuloste, laji, etuliite);
+  int16_t tulos = kirjoitakoe(kutsuja, &tuloste, laji, etuliite);
   if (kohde == kKohdeTiedosto && tuloste.epaonnistui()) {
     kirjoitusvirhe(tiedostopuskuri);
     odotakuittaus();
@@ -128,25 +119,25 @@ int16_t tulostadokumentti(int16_t tapa, int16_t laji, char* oletus, const char* 
   return tulos;
 }
 
-int16_t koepaperit(int16_t kutsuja) {
+int16_t koepaperit(Kutsuja kutsuja) {
   char nimi[kNimirunko + 1] = "A";
   vapaanimi(nimi);
   tekstikieli = kieli;
   tulostadokumentti(kutsuja, 0, nimi, kEtuliite);
   if (!sarjavalmis) tallennatentti(kutsuja, 0);
-  nappainohje(0);
-  if (kutsuja == 2 || kaavainhaluttu(kutsuja == 1)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
-  if (kutsuja == 2) return 0;
+  nappainohje(Ohje::kTyhja);
+  if (kutsuja == Kutsuja::kOhjausnappain || kaavainhaluttu(kutsuja == Kutsuja::kKoesarja)) tulostadokumentti(kutsuja, 1, nimi, kEtuliite);
+  if (kutsuja == Kutsuja::kOhjausnappain) return 0;
 
   vieritaylos(23);
-  if (kutsuja == 1) vihjealle(vihjekieli());
-  int16_t toinen = kyllaeioletus(kielikysymys(), static_cast<uint8_t>(ei_kirjain()));
+  if (kutsuja == Kutsuja::kKoesarja) tutkijavihje({kVihjekieli()});
+  int16_t toinen = kyllaeioletus(kKielikysymys(), static_cast<uint8_t>(ei_kirjain()));
   // The answer moved the cursor down a row; the hint stood on that row.
   ruutu.gotoxy(1, ruutu.wherey());
   ruutu.clreol();
   if (toinen == 0) {
     const int16_t muu = static_cast<int16_t>(1 - kieli);
-    if (lataamoduli(moduli, muu, 0) == 0) return -1;
+    if (lataaluettelolle(moduli, muu, rivi.maxlen, paperiasu) <= 0) return -1;
     ruutu.clrscr();
     tekstikieli = muu;
     tulostadokumentti(kutsuja, 0, nimi, kEtuliite);
@@ -158,6 +149,3 @@ int16_t koepaperit(int16_t kutsuja) {
   return 0;
 }
 
-void reset_documents_state() {
-  sivupituus = 59;
-}

@@ -11,12 +11,11 @@
 
 #include "bank/modules.h"
 #include "bank/records.h"
+#include "bank/reference.h"
 
 namespace {
 
 using namespace std::string_view_literals;
-
-char viitepuskuri[32];
 
 // The first q in (p, loppu) that is the second blank of a pair, or loppu.
 const char* kaksoisvali(const char* p, const char* loppu) {
@@ -51,13 +50,6 @@ void puristaen(std::string& lohko, const char* p, const char* loppu, char& edell
 }
 
 }  // namespace
-
-const char* viitenumero(int16_t kyse) {
-  const Kyse* k = kyseptr[kyse];
-  char* o = lukuteksti(viitepuskuri, ryhmat[k->osa][k->ryhma].numero, 2, '0');
-  *lukuteksti(o, k->numero, 3, '0') = 0;
-  return viitepuskuri;
-}
 
 std::string_view sisenna(char laatikko) {
   if (!alavaitteet()) return "               "sv;
@@ -103,7 +95,7 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
         if (!alat) {
           luku(numero, 2);
           (lohko += ". ( "sv) += laatikko;
-          ((lohko += ") ("sv) += viitenumero(kyse)) += ") "sv;
+          ((lohko += ") ("sv) += viite(kyse).numeroteksti()) += ") "sv;
         } else {
           ((lohko += "( "sv) += laatikko) += ")"sv;
           if (!kaavain) lohko += ' ';
@@ -113,7 +105,7 @@ int16_t tekstita(Tuloste* tiedosto, uint8_t kirjoita, uint8_t kehys, uint8_t kaa
         if (laatikko == '%') {
           lohko += sisenna(laatikko);
           luku(numero, 2);
-          ((lohko += ". ("sv) += viitenumero(kyse)) += ") "sv;
+          ((lohko += ". ("sv) += viite(kyse).numeroteksti()) += ") "sv;
         } else {
           lohko += sisenna(laatikko);
         }

@@ -8,9 +8,6 @@
 
 #include "console/output.h"
 
-// Reference number "GGNNN" of bank entry kyse, in a buffer the next call
-// overwrites.
-const char* viitenumero(int16_t kyse);
 // The indent of a block's continuation lines (laatikko '%': a stem's).
 std::string_view sisenna(char laatikko);
 // Lines of the block; with kirjoita 0 only counted. kehys 2: head with a box;

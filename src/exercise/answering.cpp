@@ -16,17 +16,15 @@
 
 namespace {
 
-const Teksti kRyhmaT{"Väiteryhmä"_c, "Påståendegrupp"_c};
-const Teksti kSivuT{"sivu"_c, "sida"_c};
 
 void otsikkorivi(const Tenttirivi& e, int16_t sivu) {
   Kyse* k = kyse_of(e);
   const Ryhma& r = ryhmat[k->osa][k->ryhma];
   char teksti[200];
   if (r.otsikko != nullptr)
-    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s, %s %d ***", r.otsikko, kSivu(), sivu);
   else
-    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kRyhmaT(), r.numero, kSivuT(), sivu);
+    std::snprintf(teksti, sizeof teksti, "     *** %s %d, %s %d ***", kVaiteryhma(), r.numero, kSivu(), sivu);
   ruutu.gotoxy(1, 1);
   keskita(ruutu, 80, teksti);
 }
@@ -49,7 +47,7 @@ void nollaamerkit() {
   for (int i = 0; i < ntenttilista; ++i) tenttilista[i].merkki = '?';
 }
 
-int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
+int16_t naytasivu(int16_t sivu, int16_t paikka, Ohje ohje) {
   for (;;) {
     ruutu.clrscr();
     int16_t rivi = 3;
@@ -71,7 +69,7 @@ int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
   }
 }
 
-int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
+int16_t vastaasivu(int16_t sivu, int16_t paikka, Ohje ohje) {
   int16_t eka = -1, vika = -1;
   for (int16_t i = 0; i < ntenttilista; ++i)
     if (tenttilista[i].sivu == sivu) {
@@ -88,22 +86,28 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
 
   for (;;) {
     Tenttirivi& e = tenttilista[i];
-    int16_t koodi;
-    if (i == ntenttilista - 1) koodi = kyselytapa <= 1 ? 14 : kyselytapa == 3 ? 22 : 17;
-    else koodi = static_cast<int16_t>(ohje + (i <= alavaitteet() ? kOhjeEiEdellista : 0));
-    nappainohje(koodi);
+    Ohje palkki = ohje;
+    if (i == ntenttilista - 1) {
+      palkki = harjoitusta(kyselytapa)                  ? Ohje::kPaluuTakaisin
+               : kyselytapa == Kyselytapa::kOmavalinta ? Ohje::kValmisLopussa
+                                                       : Ohje::kTarkastaLopussa;
+    } else if (i <= alavaitteet()) {
+      palkki = ilman_edellista(ohje);
+    }
+    nappainohje(palkki);
     ruutu.gotoxy(3, e.ruuturivi);
     platform::flush();
 
-    int nappain = platform::read_key();
+    // A paste is one unknown key here: it beeps and changes no mark.
+    const platform::Key painallus = lue_nappain();
+    int nappain = painallus.byte;
     if (nappain >= 'a' && nappain <= 'z') nappain -= 'a' - 'A';
     int16_t k = 0;
     enum { kMuu, kSeuraava, kEdellinen, kVastaus, kValinta, kKysymys, kNayta } teko = kMuu;
     char vastaus = 0;
     switch (nappain) {
-      case key::kScanFollows: {
-        int s = platform::read_key();
-        switch (s) {
+      case 0: {  // a scan key
+        switch (painallus.scan) {
           case scan::kShiftTab: teko = kEdellinen; break;
           case scan::kAltEnter: teko = kSeuraava; break;
           case scan::kF3: k = key::kEsc; break;
@@ -151,7 +155,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         else k = kEdellinenLopusta;
         break;
       case kVastaus:
-        if (kyselytapa == 3) {
+        if (kyselytapa == Kyselytapa::kOmavalinta) {
           piip();
         } else if (tenttitila == 1 || vastaus == vaite_of(e)->vastaus) {
           historia_vastaus(e, vastaus, vastaus == vaite_of(e)->vastaus);
@@ -161,14 +165,14 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         } else {
           historia_vastaus(e, vastaus, false);
           piip();
-          naytavastaus(1, i);
+          naytavastaus(Ohje::kJatka, i);
           e.merkki = '!';
           kirjoita_merkki('!');
           k = kPiirraUudelleen;
         }
         break;
       case kValinta:
-        if (kyselytapa != 3) {
+        if (kyselytapa != Kyselytapa::kOmavalinta) {
           piip();
         } else if (alavaitteet()) {
           merkitsekyse(i);
@@ -182,7 +186,7 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
       case kKysymys:
         e.merkki = '?';
         kirjoita_merkki('?');
-        if (kyselytapa == 3) {
+        if (kyselytapa == Kyselytapa::kOmavalinta) {
           if (alavaitteet()) {
             if (tarkistakyse(i)) k = kPiirraUudelleen;
           } else {
@@ -191,10 +195,10 @@ int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje) {
         }
         break;
       case kNayta:
-        if (kyselytapa == 3 || tenttitila == 1) {
+        if (kyselytapa == Kyselytapa::kOmavalinta || tenttitila == 1) {
           piip();
         } else {
-          naytavastaus(1, i);
+          naytavastaus(Ohje::kJatka, i);
           k = kPiirraUudelleen;
         }
         break;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "console/help_bar.h"
 #include "platform/keys.h"
 
 // Page-loop results besides the keys themselves (Esc, F10, Home, PgUp, End,
@@ -16,7 +17,7 @@ inline constexpr int16_t kLopusta = 128;
 inline constexpr int16_t kEdellinenLopusta = scan::kPgUp + kLopusta;
 
 void nollaamerkit();
-int16_t naytasivu(int16_t sivu, int16_t paikka, int16_t ohje);
-int16_t vastaasivu(int16_t sivu, int16_t paikka, int16_t ohje);
+int16_t naytasivu(int16_t sivu, int16_t paikka, Ohje ohje);
+int16_t vastaasivu(int16_t sivu, int16_t paikka, Ohje ohje);
 int16_t merkitsekyse(int16_t indeksi);
 uint8_t tarkistakyse(int16_t indeksi);

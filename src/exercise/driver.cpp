@@ -17,9 +17,9 @@
 
 namespace {
 
-const Teksti kOhje1T{"Merkitse merkillä X kokeeseen haluamasi "_c, "Teckna med X det "_c};
-const Teksti kOsaT{"osa"_c, "del"_c};
-const Teksti kOhje1LoppuT{"väittämä."_c, "påstående Du vill ha i examinationen."_c};
+const Teksti kOhje1{"Merkitse merkillä X kokeeseen haluamasi "_c, "Teckna med X det "_c};
+const Teksti kOsa{"osa"_c, "del"_c};
+const Teksti kOhje1Loppu{"väittämä."_c, "påstående Du vill ha i examinationen."_c};
 const Teksti kOhjeRivit[3] = {
     {"Myös muut rinnakkaiset osaväittämät tulevat tällöin valituiksi."_c,
      "Även andra vidhörande delpåståendena blir då valda."_c},
@@ -32,20 +32,20 @@ const Teksti kOhjeRivit[3] = {
 // The instruction screen of the examiner's own choice; 27 on Esc.
 int16_t valintaohje() {
   ruutu.write("\r\n");
-  ruutu.write(kOhje1T());
+  ruutu.write(kOhje1());
   int y = ruutu.wherey();
-  if (alavaitteet()) ruutu.write(kOsaT());
-  ruutu.write(kOhje1LoppuT());
+  if (alavaitteet()) ruutu.write(kOsa());
+  ruutu.write(kOhje1Loppu());
   if (alavaitteet())
     for (const Teksti& t : kOhjeRivit) {
       ruutu.write("\r\n");
       ruutu.write(t());
     }
-  nappainohje(23);
+  nappainohje(Ohje::kJatkaTaiKeskeyta);
   ruutu.gotoxy(1, y);
   for (;;) {
     platform::flush();
-    int k = lue_nappain();
+    const int k = lue_nappain().byte;
     if (k == '<') {
       ohjeluku();
       continue;
@@ -57,33 +57,31 @@ int16_t valintaohje() {
 
 }  // namespace
 
-int16_t istunto(int16_t kutsuja, int16_t tapa) {
+int16_t istunto(Kutsuja kutsuja, Kyselytapa tapa) {
   int16_t virallinen = 0, sivuja = 0;
   if (tenttiin(kutsuja, tapa, virallinen, sivuja) == key::kEsc) return key::kEsc;
-  int16_t ohjepohja = kOhjeHarjoitus;
+  Ohje ohjepohja = Ohje::kSeuraava;  // the bar of an only page
   switch (tapa) {
-    case 2:
-      ohjepohja = kOhjeTentti;
+    case Kyselytapa::kArvottu:
+      ohjepohja = Ohje::kTarkasta;
       break;
-    case 4:
+    case Kyselytapa::kTiedostosta:
       if (tutkintotiedot() == key::kEsc) return key::kEsc;
-      ohjepohja = kOhjeTentti;
+      ohjepohja = Ohje::kTarkasta;
       break;
-    case 3:
-      ohjepohja = kOhjeValinta;
+    case Kyselytapa::kOmavalinta:
+      ohjepohja = Ohje::kValmis;
       if (valintaohje() == key::kEsc) return key::kEsc;
       break;
     default:
-      ohjepohja = kOhjeHarjoitus;
+      ohjepohja = Ohje::kSeuraava;
   }
   nollaamerkit();
   historia_alkaa(kutsuja, tapa, virallinen);
   int16_t sivu = 1, paikka = 0, k;
   do {
-    int16_t ohje = static_cast<int16_t>(
-        ohjepohja + (sivu == 1 ? (sivuja == 1 ? kOhjeAinoaSivu : kOhjeEnsimmainenSivu)
-                               : sivu < sivuja ? kOhjeValisivu : kOhjeViimeinenSivu));
-    k = naytasivu(sivu, paikka, ohje);
+    const bool viimeinen = sivu == 1 ? sivuja == 1 : sivu >= sivuja;
+    k = naytasivu(sivu, paikka, sivuohje(ohjepohja, sivu == 1, viimeinen));
     historia_kirjaa();
     switch (k & ~kLopusta) {
       case scan::kHome:
@@ -123,18 +121,18 @@ int16_t istunto(int16_t kutsuja, int16_t tapa) {
     }
   } while (k != key::kEsc && k != scan::kF10);
   if (k == key::kEsc) return key::kEsc;
-  if (tapa == 3) {
+  if (tapa == Kyselytapa::kOmavalinta) {
     ruutu.clrscr();
     return k;
   }
   if (virallinen == 0) {
-    if (tapa != 1) {
+    if (tapa != Kyselytapa::kSelailu) {
       int16_t r = tulokset();
-      if (r > 0 && (tapa == 2 || tapa == 4)) vaarinvastatut();
+      if (r > 0 && (tapa == Kyselytapa::kArvottu || tapa == Kyselytapa::kTiedostosta)) vaarinvastatut();
     }
   } else {
     ruutu.clrscr();
-    tallennatentti(0, 1);
+    tallennatentti(Kutsuja::kHarjoitus, 1);
   }
   return k;
 }

@@ -4,5 +4,7 @@
 
 #include <cstdint>
 
+#include "composition/exam_list.h"
+
 // key::kEsc after Esc or a cancelled preparation, scan::kF10 when finished.
-int16_t istunto(int16_t kutsuja, int16_t kyselytapa);
+int16_t istunto(Kutsuja kutsuja, Kyselytapa tapa);

@@ -14,40 +14,45 @@
 
 namespace {
 
-const Teksti kArvonT{"Arvon tentin!"_c, "Examinationen lottas!"_c};
-const Teksti kPaikkaT{"Tutkintopaikkakunta"_c, "Examensort"_c};
-const Teksti kValvojaT{"Valvoja"_c, "Övervakare"_c};
-const Teksti kTutkittavaT{"Tutkittavan nimi"_c, "Examinandens namn"_c};
+const Teksti kArvon{"Arvon tentin!"_c, "Examinationen lottas!"_c};
+const Teksti kValvoja{"Valvoja"_c, "Övervakare"_c};
+
+bool g_tiedostosta = false;
 
 }  // namespace
 
-int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja) {
+bool lista_tiedostosta() { return g_tiedostosta; }
+
+int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t& sivuja) {
   kyselytapa = tapa;
   virallinen = 0;
+  g_tiedostosta = false;
   int16_t r = -1;
-  if (tapa == 2 || tapa == 4) {
+  if (tapa == Kyselytapa::kArvottu || tapa == Kyselytapa::kTiedostosta) {
     tutkintopaikka[0] = valvoja[0] = tutkittava[0] = 0;
-    if (tapa == 4) {
+    if (tapa == Kyselytapa::kTiedostosta) {
       int16_t luku = viitteenluku(virallinen);
       if (luku == key::kEsc) return key::kEsc;
       if (luku == 0) {
         r = 0;
+        g_tiedostosta = true;
       } else {
         virallinen = 0;
         ruutuvari(13);
-        ruutu.write(kArvonT());
+        ruutu.write(kArvon());
         ruutu.write("\r\n");
         ruutuvari(7);
         odotaenter();
       }
     } else {
-      if (!arvonta(kutsuja, 2)) return key::kEsc;
+      if (!arvonta(kutsuja, Kyselytapa::kArvottu)) return key::kEsc;
       r = 0;
     }
   }
   if (r < 0) {
     ntenttilista = 0;
-    arvonta(kutsuja, tapa == 4 ? 2 : tapa);
+    // A file that cannot be used gives a drawn exam.
+    arvonta(kutsuja, tapa == Kyselytapa::kTiedostosta ? Kyselytapa::kArvottu : tapa);
   }
   sivuja = sivutus();
   return 0;
@@ -72,7 +77,7 @@ int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote) {
 
 int16_t tutkintotiedot() {
   char* kentat[3] = {tutkintopaikka, valvoja, tutkittava};
-  const Teksti* kehotteet[3] = {&kPaikkaT, &kValvojaT, &kTutkittavaT};
+  const Teksti* kehotteet[3] = {&kPaikkakunta, &kValvoja, &kTutkittava};
   for (int i = 0; i < 3; ++i) {
     if (kysykentta(kentat[i], kTekstipituus, (*kehotteet[i])()) == key::kEsc) {
       for (char* k : kentat) k[0] = 0;

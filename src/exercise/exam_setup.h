@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
-int16_t tenttiin(int16_t kutsuja, int16_t tapa, int16_t& virallinen, int16_t& sivuja);
+#include "composition/exam_list.h"
+
+int16_t tenttiin(Kutsuja kutsuja, Kyselytapa tapa, int16_t& virallinen, int16_t& sivuja);
+// Whether the last tenttiin took its list from a reference file (not the
+// exam drawn when the file could not be read).
+bool lista_tiedostosta();
 int16_t tutkintotiedot();
 int16_t kysykentta(char* kentta, int16_t pituus, const char* kehote);

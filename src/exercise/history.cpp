@@ -3,10 +3,6 @@
 // page change, so that a crash loses at most the page on the screen.
 #include "exercise/history.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +12,10 @@
 #include "bank/modules.h"
 #include "console/state.h"
 #include "platform/cp437.h"
+#include "platform/safe_files.h"
 
 namespace {
 
-const char* const kModuulit[kModuleja] = {"K", "T1", "T2"};
 const char* const kKielet[2] = {"fi", "sv"};
 const char* const kTavat[5] = {"each", "browse", "drawn", "", "file"};
 const char* const kOtsake = "# zelvarin history 1: time module language file version reference letter answer result mode\n";
@@ -28,6 +24,8 @@ struct Tila {
   bool kirjataan = false;
   const char* tapa = "";
   std::string odottavat;  // lines not yet appended
+  std::string polku;      // the file, while answers are recorded
+  bool hakemisto = false;  // its directory was made and found private
   bool epaonnistui = false;
   bool ilmoitus_sovittu = false;
   std::string virhe;  // what went wrong, for the message at the end
@@ -52,13 +50,11 @@ void epaonnistui(const std::string& polku, int virhe) {
   }
 }
 
-// Makes the directories of the file's path (mode 0700, as state is private).
-bool hakemistot(const std::string& polku) {
-  for (size_t i = 1; (i = polku.find('/', i)) != std::string::npos; ++i) {
-    std::string osa = polku.substr(0, i);
-    if (::mkdir(osa.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+// The answers of the page on the screen when a signal ends the program;
+// the handler runs only while no change of them is half done.
+void signaalilla() {
+  if (!g.kirjataan || !g.hakemisto || g.odottavat.empty() || g.polku.empty()) return;
+  platform::append_private(g.polku.c_str(), kOtsake, g.odottavat.data(), g.odottavat.size());
 }
 
 std::string ilman_erottimia(std::string s) {
@@ -110,48 +106,54 @@ std::string historiatiedosto() {
   return std::string(koti) + "/.local/state/zelvarin/history";
 }
 
-void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen) {
+void historia_alkaa(Kutsuja kutsuja, Kyselytapa tapa, int16_t virallinen) {
+  platform::TerminationGuard pidata;
+  platform::on_termination(signaalilla);
   g.odottavat.clear();
-  const bool oma = kutsuja == 0 && virallinen == 0 && (tapa == 0 || tapa == 1 || tapa == 2 || tapa == 4);
+  const bool oma = kutsuja == Kutsuja::kHarjoitus && virallinen == 0 && tapa != Kyselytapa::kOmavalinta;
   g.kirjataan = oma && moduli >= 0 && !g.epaonnistui;
-  g.tapa = g.kirjataan ? kTavat[tapa] : "";
+  g.tapa = g.kirjataan ? kTavat[static_cast<int>(tapa)] : "";
 }
 
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein) {
   if (!g.kirjataan) return;
-  const Kyse* k = kyse_of(e);
+  const Viite v = viite_of(e);
   Vastausmerkinta m;
   m.aika = aika(platform::now_seconds());
   m.moduli = moduli;
   m.kieli = ladattukieli == 1 ? 1 : 0;
-  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][k->osa][m.kieli]);
-  m.versio = platform::cp437_to_utf8(versio[k->osa]);
-  m.ryhma = ryhmat[k->osa][k->ryhma].numero;
-  m.numero = k->numero;
-  m.kirjain = on_alavaite(e) ? static_cast<char>(e.kirjain) : 0;
+  m.tiedosto = platform::cp437_to_utf8(tiedostonimet[moduli][v.osa][m.kieli]);
+  m.versio = platform::cp437_to_utf8(versio[v.osa]);
+  m.ryhma = v.ryhma;
+  m.numero = v.numero;
+  m.kirjain = static_cast<char>(v.kirjain);
   m.vastaus = vastaus;
   m.oikein = oikein;
   m.tapa = g.tapa;
-  g.odottavat += historiarivi(m);
+  const std::string rivi = historiarivi(m);
+  platform::TerminationGuard pidata;
+  if (!g.hakemisto) {
+    // Made on the first answer, so that a signal finds it ready.
+    g.polku = historiatiedosto();
+    if (g.polku.empty()) {
+      g.kirjataan = false;
+      return;
+    }
+    if (int virhe = platform::private_directory(g.polku)) return epaonnistui(g.polku, virhe);
+    g.hakemisto = true;
+  }
+  g.odottavat += rivi;
 }
 
 void historia_kirjaa() {
+  platform::TerminationGuard pidata;
   if (g.odottavat.empty()) return;
-  const std::string polku = historiatiedosto();
-  if (polku.empty()) {
+  if (g.polku.empty()) {
     g.odottavat.clear();
     return;
   }
-  if (!hakemistot(polku)) return epaonnistui(polku, errno);
-  int fd = ::open(polku.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return epaonnistui(polku, errno);
-  struct stat st;
-  std::string teksti = (::fstat(fd, &st) == 0 && st.st_size == 0 ? kOtsake : "") + g.odottavat;
-  // One write: appends of whole pages from two runs never interleave.
-  ssize_t n = ::write(fd, teksti.data(), teksti.size());
-  int virhe = n < 0 ? errno : ENOSPC;
-  if (::close(fd) != 0 && n == static_cast<ssize_t>(teksti.size())) n = -1, virhe = errno;
-  if (n != static_cast<ssize_t>(teksti.size())) return epaonnistui(polku, virhe);
+  if (int virhe = platform::append_private(g.polku.c_str(), kOtsake, g.odottavat.data(), g.odottavat.size()))
+    return epaonnistui(g.polku, virhe);
   g.odottavat.clear();
 }
 
@@ -194,20 +196,22 @@ std::optional<Vastausmerkinta> jasenna(const std::string& rivi) {
 
 std::vector<Vastausmerkinta> luehistoria(const std::string& polku) {
   std::vector<Vastausmerkinta> out;
-  FILE* f = std::fopen(polku.c_str(), "re");
-  if (f == nullptr) return out;
+  std::string teksti;
+  if (!platform::read_private_file(polku, teksti)) return out;
   std::string rivi;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
+  for (char c : teksti) {
     if (c != '\n') {
-      rivi += static_cast<char>(c);
+      rivi += c;
       continue;
     }
     if (auto m = jasenna(rivi)) out.push_back(*m);
     rivi.clear();
   }
   // A last line without its line end was cut short by a crash: not trusted.
-  std::fclose(f);
   return out;
 }
 
-void reset_history_state() { g = Tila{}; }
+void reset_history_state() {
+  platform::TerminationGuard pidata;
+  g = Tila{};
+}

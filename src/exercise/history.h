@@ -38,7 +38,7 @@ std::string historiatiedosto();
 
 // Starts the record of an exercise: only the candidate's own practice and
 // exams that are not official are recorded.
-void historia_alkaa(int16_t kutsuja, int16_t tapa, int16_t virallinen);
+void historia_alkaa(Kutsuja kutsuja, Kyselytapa tapa, int16_t virallinen);
 // An answer given to entry e.
 void historia_vastaus(const Tenttirivi& e, char vastaus, bool oikein);
 // Appends the answers gathered since the last call (each page change and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The state of this layer back to the start of a run (tests).
 #include "exercise/history.h"
-#include "exercise/statement_screen.h"
+#include "exercise/state.h"
 
 void reset_exercise_state() {
   muistirivi = 0;

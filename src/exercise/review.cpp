@@ -10,14 +10,14 @@
 
 namespace {
 
-const Teksti kNaytankoT{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
+const Teksti kNaytanko{"Näytänkö väittämät, joihin et antanut oikeaa vastausta? K/E "_c,
                         "Skall jag visa påståendena, som Du svarade fel? J/N "_c};
 
 }  // namespace
 
 void vaarinvastatut() {
-  nappainohje(0);
-  if (valitse(kNaytankoT(), kyllaeinapit()) != 0) return;
+  nappainohje(Ohje::kTyhja);
+  if (valitse(kNaytanko(), kyllaeinapit()) != 0) return;
   ruutu.gotoxy(1, 1);
   for (int16_t i = 0; i < ntenttilista; ++i) {
     const Tenttirivi& e = tenttilista[i];
@@ -25,6 +25,6 @@ void vaarinvastatut() {
     // A plain statement is judged by its entry even when nodes hang on it.
     Vaite* v = vaite_of(e);
     if (v != nullptr && static_cast<char>(e.merkki) == v->vastaus) continue;
-    if (naytavastaus(3, i) == key::kEsc) return;
+    if (naytavastaus(Ohje::kSeuraava, i) == key::kEsc) return;
   }
 }

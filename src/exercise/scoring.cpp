@@ -27,13 +27,13 @@ const Teksti kArvosanat[7] = {
 };
 const int kYhteenvetovari[7] = {5, 13, 12, 6, 14, 11, 10};
 
-const Teksti kTuloksesiT{"Tuloksesi on kohta kohdalta"_c, "Ditt resultat är punkt efter punkt"_c};
-const Teksti kKohtaT{"Kohta"_c, "Punkt"_c};
-const Teksti kVastasitT{"Vastasit"_c, "Du svarade"_c};
-const Teksti kOikeinT{"oikein"_c, "rätt av"_c};
-const Teksti kStaT{":sta"_c, ""_c};
-const Teksti kKokonaisT{"Kokonaisarvio:"_c, "Totalvärdering:"_c};
-const Teksti kHataT{"Liikaa puutteita hätäliikenteessä, koetta ei hyväksytä!"_c,
+const Teksti kTuloksesi{"Tuloksesi on kohta kohdalta"_c, "Ditt resultat är punkt efter punkt"_c};
+const Teksti kKohta{"Kohta"_c, "Punkt"_c};
+const Teksti kVastasit{"Vastasit"_c, "Du svarade"_c};
+const Teksti kOikein{"oikein"_c, "rätt av"_c};
+const Teksti kSta{":sta"_c, ""_c};
+const Teksti kKokonais{"Kokonaisarvio:"_c, "Totalvärdering:"_c};
+const Teksti kHata{"Liikaa puutteita hätäliikenteessä, koetta ei hyväksytä!"_c,
                     "För många brister i nödtrafiken, provet godkänns inte!"_c};
 
 // Answerable entries of part p, group g in the list.
@@ -95,7 +95,7 @@ int16_t tulokset() {
   int16_t hatavirheet = laskeoikeat(oikeat);
   ruutu.clrscr();
   ruutu.gotoxy(1, 1);
-  ruutu.write(kTuloksesiT());
+  ruutu.write(kTuloksesi());
 
   int w = nvalitutosat == 1 ? 80 : 40;
   platform::Area sarake;
@@ -125,8 +125,8 @@ int16_t tulokset() {
         std::snprintf(nimi, sizeof nimi, "%s", otsikko.c_str());
         L = static_cast<int>(otsikko.size());
       } else {
-        std::snprintf(nimi, sizeof nimi, "%s %2d", kKohtaT(), ryhmat[p][g].numero);
-        L = static_cast<int>(std::strlen(kKohtaT())) + 3;
+        std::snprintf(nimi, sizeof nimi, "%s %2d", kKohta(), ryhmat[p][g].numero);
+        L = static_cast<int>(std::strlen(kKohta())) + 3;
       }
       // Asked is what the list holds: a reference file counts its stems in
       // tenttimaarat, and each-once takes every sub-statement of a stem.
@@ -149,13 +149,13 @@ int16_t tulokset() {
   // A total of nothing asked takes the lowest grade's colour.
   int a = yhteensa > 0 ? arvosana(static_cast<int16_t>(yhteensa_oikein), static_cast<int16_t>(yhteensa)) : 0;
   ruutuvari(kYhteenvetovari[a]);
-  ruutu.printf("%s %d %s %d%s\r\n\r\n", kVastasitT(), yhteensa_oikein, kOikeinT(), yhteensa, kStaT());
+  ruutu.printf("%s %d %s %d%s\r\n\r\n", kVastasit(), yhteensa_oikein, kOikein(), yhteensa, kSta());
   char sana[64];
-  arvosanateksti(sana, sizeof sana, static_cast<int16_t>(79 - std::strlen(kKokonaisT())),
+  arvosanateksti(sana, sizeof sana, static_cast<int16_t>(79 - std::strlen(kKokonais())),
                  static_cast<int16_t>(yhteensa_oikein), static_cast<int16_t>(yhteensa));
-  ruutu.printf("%s %s\r\n", kKokonaisT(), sana);
+  ruutu.printf("%s %s\r\n", kKokonais(), sana);
   if (hatavirheet > 4) {
-    ruutu.write(kHataT());
+    ruutu.write(kHata());
     ruutu.write("\r\n");
   }
   ruutuvari(7);

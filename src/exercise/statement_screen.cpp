@@ -15,9 +15,9 @@ int16_t muistirivi = 0;
 
 namespace {
 
-const Teksti kViiteOtsikkoT{"Väittämän viitenumero on"_c, "Påståendets referensnummer är"_c};
-const Teksti kPitaaT{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
-const Teksti kVaaraT{"Väite on väärä!"_c, "Det stämmer inte!"_c};
+const Teksti kViiteOtsikko{"Väittämän viitenumero on"_c, "Påståendets referensnummer är"_c};
+const Teksti kPitaa{"Väite pitää paikkansa!"_c, "Påståendet stämmer!"_c};
+const Teksti kVaara{"Väite on väärä!"_c, "Det stämmer inte!"_c};
 
 }  // namespace
 
@@ -72,7 +72,7 @@ int16_t naytavaite(int16_t rivi, int16_t indeksi, uint8_t oikea) {
 }
 
 void viiteikkuna(const Tenttirivi& e) {
-  nappainohje(16);
+  nappainohje(Ohje::kViitenumero);
   int x = ruutu.wherex(), y = ruutu.wherey();
   int mx = ruutu.left() + 2, my = ruutu.top() + (x == 3 ? y : 2) - 1;
   platform::Cell merkkisolu = platform::cell(mx, my);
@@ -106,31 +106,31 @@ void viiteikkuna(const Tenttirivi& e) {
   Kyse* k = kyse_of(e);
   char rivi[80];
   ikkuna.gotoxy(1, 3);
-  keskita(ikkuna, 36, kViiteOtsikkoT());
+  keskita(ikkuna, 36, kViiteOtsikko());
   const char* nimi = tiedostonimet[moduli][k->osa][kieli == 1 ? 1 : 0];
   if (versio[k->osa][0]) std::snprintf(rivi, sizeof rivi, "%s versio %s", nimi ? nimi : "", versio[k->osa]);
   else std::snprintf(rivi, sizeof rivi, "%s", nimi ? nimi : "");
   rivi[34] = 0;
   ikkuna.gotoxy(1, 4);
   keskita(ikkuna, 36, rivi);
-  std::snprintf(rivi, sizeof rivi, "%s %02d%03d %c", versiorivi[0], ryhmat[k->osa][k->ryhma].numero, k->numero,
-                e.kirjain);
+  // The entry's own letter: a plain statement's 0 ends the text after the blank.
+  std::snprintf(rivi, sizeof rivi, "%s %s %c", versiorivi[0], viite_of(e).numeroteksti().c_str(), e.kirjain);
   rivi[34] = 0;
   ikkuna.gotoxy(1, 5);
   keskita(ikkuna, 36, rivi);
   platform::flush();
 
   lue_nappain();
-  while (platform::key_waiting()) platform::read_key();
+  platform::drop_waiting_keys();
 
   platform::restore_rect(41, 13, 76, 19, alla);
   platform::put_cell(mx, my, merkkisolu);
   ruutu.gotoxy(x, y);
   ruutuvari(7);
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
 }
 
-int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
+int16_t naytavastaus(Ohje ohje, int16_t indeksi) {
   int x = ruutu.wherex(), y = ruutu.wherey();
   muistirivi = static_cast<int16_t>(y);
   ruutu.clrscr();
@@ -146,13 +146,13 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
   // A sub-statement's own explanation, else its stem's, else the stock text.
   const char* selitys = v->seloste;
   if ((selitys == nullptr || *selitys == 0) && on_alavaite(e)) selitys = kyse_of(e)->seloste;
-  if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaaT() : kVaaraT();
+  if (selitys == nullptr || *selitys == 0) selitys = v->vastaus == '+' ? kPitaa() : kVaara();
   kirjoitateksti(alavaitteet() ? 0 : 1, rivi, selitys, 3);
   int16_t tulos;
   for (;;) {
     ruutu.gotoxy(80, 23);
     platform::flush();
-    int k = platform::read_key();
+    const int k = lue_nappain().byte;  // 0 for a scan key
     if (on_enter(k)) {  // the page loop takes 10 as Enter too
       tulos = key::kEnter;
       break;
@@ -165,11 +165,10 @@ int16_t naytavastaus(int16_t ohje, int16_t indeksi) {
       viiteikkuna(tenttilista[s]);
       continue;
     }
-    if (k == key::kScanFollows) platform::read_key();
     piip();
   }
   ruutu.gotoxy(x, y);
-  nappainohje(-1);
+  nappainohje(Ohje::kEdellinen);
   return tulos;
 }
 

@@ -7,14 +7,11 @@
 #include <cstdint>
 
 #include "composition/exam_list.h"
-
-// Row the cursor stood on when the answer screen was opened.
-extern int16_t muistirivi;
+#include "console/help_bar.h"
+#include "exercise/state.h"
 
 void vastausruutu(int16_t rivi, char merkki, int vari);
 int16_t kirjoitateksti(int16_t sisennys, int16_t rivi, const char* teksti, int vari);
 int16_t naytavaite(int16_t rivi, int16_t indeksi, uint8_t oikea);
 void viiteikkuna(const Tenttirivi& e);
-int16_t naytavastaus(int16_t ohje, int16_t indeksi);
-
-void reset_exercise_state();
+int16_t naytavastaus(Ohje ohje, int16_t indeksi);

@@ -4,6 +4,8 @@
 // ZELVARIN_PRN setting is handed to /bin/sh, the document goes to stdin.
 #include "platform/devices.h"
 
+#include "platform/safe_files.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +24,8 @@ namespace platform {
 namespace {
 
 // A slow printer may take long over a page; only this long without a byte
-// taken is a device that is not ready.
+// taken is a device that is not ready. The print command gets as long to
+// take a byte, and as long to end once it has the whole document.
 constexpr int kPortWaitMs = 30000;
 int g_port_wait_ms = kPortWaitMs;
 std::map<std::string, std::string, std::less<>> g_port_paths;
@@ -54,13 +57,14 @@ class FdSink : public Sink {
   // text: a file on disk, written as a text file of this system (UTF-8, or
   // ISO 8859-1 while the printer translation is active); a port gets the
   // bytes as they are.
-  // path: a regular file, removed when it could not be written whole, so
-  // that no partial document is left looking complete.
   // wait_ms: how long a device opened without blocking may take nothing.
-  FdSink(int fd, bool sync, bool text, std::string path = "", int wait_ms = 0)
-      : fd_(fd), sync_(sync), text_(text), path_(std::move(path)), wait_ms_(wait_ms) {}
+  // path, temp: a document file is written to the temporary and renamed
+  // over path only when it is whole, so a failure leaves the old file.
+  FdSink(int fd, bool text, int wait_ms, std::string path = "", std::string temp = "")
+      : fd_(fd), text_(text), wait_ms_(wait_ms), path_(std::move(path)), temp_(std::move(temp)) {}
   ~FdSink() override { close(); }
-  // A document comes in many small pieces; the system gets few large writes.
+  // The document gathers its pieces itself (Tuloste) and hands them over in
+  // large writes: each goes to the system at once.
   bool write(std::string_view bytes, bool latin1) override {
     // Once a byte is lost the document is lost: a stalled device is not
     // waited for again at every piece.
@@ -68,6 +72,7 @@ class FdSink : public Sink {
     if (!text_ || latin1) return put(bytes);
     // Runs of plain ASCII go as they are, every other byte as its glyph.
     auto plain = [](unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t' || b == '\f'; };
+    buf_.clear();
     for (size_t i = 0; i < bytes.size();) {
       size_t j = i;
       while (j < bytes.size() && plain(static_cast<unsigned char>(bytes[j]))) ++j;
@@ -75,54 +80,51 @@ class FdSink : public Sink {
       if (j < bytes.size()) append_utf8(buf_, kCp437Glyph[static_cast<unsigned char>(bytes[j++])]);
       i = j;
     }
-    if (buf_.size() >= kBuffer) flush();
-    return ok_;
+    return put(buf_);
   }
   bool close() override {
     if (fd_ < 0) return ok_;
-    flush();
-    // A file the user relies on must be on the disk before it is reported.
-    if (sync_ && ::fsync(fd_) != 0 && errno != EINVAL) ok_ = false;
-    if (::close(fd_) != 0) ok_ = false;
-    fd_ = -1;
+    if (!temp_.empty()) {
 #ifdef __EMSCRIPTEN__
-    // In a browser the file is on the disk once its storage has taken it.
-    if (ok_ && sync_ && !web_files_kept()) ok_ = false;
+      // In a browser a file is on the disk once the browser's storage has
+      // it: the whole temporary first, so that a full storage leaves the
+      // old file as it was, then the rename.
+      if (ok_ && !web_files_kept()) ok_ = false;
 #endif
-    if (!ok_ && !path_.empty()) ::unlink(path_.c_str());
+      ok_ = commit_temp(fd_, temp_, path_, ok_);
+#ifdef __EMSCRIPTEN__
+      if (ok_ && !web_files_kept()) ok_ = false;
+#endif
+    } else if (::close(fd_) != 0) {
+      ok_ = false;
+    }
+    fd_ = -1;
     return ok_;
   }
 
  private:
   bool put(std::string_view bytes) {
-    if (buf_.empty() && bytes.size() >= kBuffer) {
-      if (!write_all(fd_, bytes, wait_ms_)) ok_ = false;
-      return ok_;
-    }
-    buf_.append(bytes);
-    if (buf_.size() >= kBuffer) flush();
+    if (!bytes.empty() && !send(bytes)) ok_ = false;
     return ok_;
   }
-  void flush() {
-    if (ok_ && !buf_.empty() && !write_all(fd_, buf_, wait_ms_)) ok_ = false;
-    buf_.clear();
+  bool send(std::string_view bytes) {
+    return temp_.empty() ? write_all(fd_, bytes, wait_ms_) : write_all_bytes(fd_, bytes.data(), bytes.size());
   }
-  static constexpr size_t kBuffer = 16384;
   int fd_;
-  bool sync_;
   bool text_;
-  std::string path_;
   int wait_ms_;
+  std::string path_;
+  std::string temp_;
   bool ok_ = true;
-  std::string buf_;
+  std::string buf_;  // a text write in UTF-8, kept for its capacity
 };
 
 class SpoolerSink : public Sink {
  public:
-  SpoolerSink(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+  SpoolerSink(int fd, pid_t pid, int wait_ms) : fd_(fd), pid_(pid), wait_ms_(wait_ms) {}
   ~SpoolerSink() override { close(); }
   bool write(std::string_view bytes, bool latin1) override {
-    if (fd_ >= 0 && ok_ && !write_all(fd_, document_to_utf8(bytes, latin1), 0)) ok_ = false;
+    if (fd_ >= 0 && ok_ && !write_all(fd_, document_to_utf8(bytes, latin1), wait_ms_)) ok_ = false;
     return ok_;
   }
   bool close() override {
@@ -131,6 +133,12 @@ class SpoolerSink : public Sink {
       fd_ = -1;
     }
     if (pid_ > 0) {
+      // A command that took nothing is not waited for again; one that had
+      // everything gets the same time to end.
+      if (!ok_ || !ended_within(wait_ms_)) {
+        ok_ = false;
+        ::kill(-pid_, SIGKILL);
+      }
       int status = 0;
       while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
@@ -141,8 +149,21 @@ class SpoolerSink : public Sink {
   }
 
  private:
+  bool ended_within(int ms) {
+    for (int waited = 0;; waited += 10) {
+      // Looked at, not reaped: the close takes its status.
+      siginfo_t info;
+      info.si_pid = 0;
+      int r = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno != EINTR)) return true;
+      if (waited >= ms) return false;
+      struct timespec ts{0, 10 * 1000000L};
+      nanosleep(&ts, nullptr);
+    }
+  }
   int fd_;
   pid_t pid_;
+  int wait_ms_;
   bool ok_ = true;
 };
 
@@ -212,11 +233,10 @@ std::string port_path(std::string_view device) {
 }
 
 std::unique_ptr<Sink> open_file_sink(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string temp;
+  int fd = create_temp_for(path, temp);
   if (fd < 0) return nullptr;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return std::make_unique<FdSink>(fd, regular, true, regular ? path : std::string());
+  return std::make_unique<FdSink>(fd, true, 0, path, temp);
 }
 
 std::unique_ptr<Sink> open_port_sink(std::string_view device) {
@@ -226,7 +246,7 @@ std::unique_ptr<Sink> open_port_sink(std::string_view device) {
   if (fd < 0) return nullptr;
   // A device that goes away must fail the write, not kill the program.
   ::signal(SIGPIPE, SIG_IGN);
-  return std::make_unique<FdSink>(fd, false, false, "", g_port_wait_ms);
+  return std::make_unique<FdSink>(fd, false, g_port_wait_ms);
 }
 
 void set_port_path(std::string_view device_upper, const std::string& path) {
@@ -257,6 +277,8 @@ std::unique_ptr<Sink> open_spooler_sink() {
     return nullptr;
   }
   if (pid == 0) {
+    // Its own process group: a command that outstays its time goes whole.
+    ::setpgid(0, 0);
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(pipefd[0], 0);
     if (null >= 0) {
@@ -268,8 +290,12 @@ std::unique_ptr<Sink> open_spooler_sink() {
     else ::execlp("lp", "lp", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::setpgid(pid, pid);
   ::close(pipefd[0]);
-  return std::make_unique<SpoolerSink>(pipefd[1], pid);
+  // Never blocked by a command that does not read: the writes wait for it
+  // as for a slow port.
+  ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
+  return std::make_unique<SpoolerSink>(pipefd[1], pid, g_port_wait_ms);
 #endif
 }
 

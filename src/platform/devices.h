@@ -27,14 +27,17 @@ class Sink {
   virtual bool close() = 0;
 };
 
-// A file, created or emptied, written in UTF-8 (ISO 8859-1 stays); nullptr
-// when it cannot be opened. A regular file that fails a write or the close
-// is removed: a partial document must not pass for a whole one.
+// A file written in UTF-8 (ISO 8859-1 stays) to a temporary beside it and
+// renamed over the name at the close, only when it is whole: a failure or
+// a signal leaves the old file as it was and no temporary. nullptr when it
+// cannot be created, or when the name is a FIFO, a device or a directory.
 std::unique_ptr<Sink> open_file_sink(const std::string& path);
 // LPT1, LPT2, COM1..COM3 as device files, opened without blocking; writes
 // wait for a slow device and fail only when it takes nothing for 30 s.
 std::unique_ptr<Sink> open_port_sink(std::string_view device_upper);
-// PRN: the spooler; nullptr when its command is not found.
+// PRN: the spooler; nullptr when its command is not found. A command that
+// takes no byte for the wait, or has not ended the wait after its input is
+// closed, is killed and the document fails.
 std::unique_ptr<Sink> open_spooler_sink();
 // CON: the area's teletype; closing it closes nothing.
 std::unique_ptr<Sink> open_console_sink(Area& area);
@@ -45,7 +48,7 @@ std::string document_to_utf8(std::string_view bytes, bool latin1);
 // Device file of a port name, or empty for an unknown one.
 std::string port_path(std::string_view device_upper);
 // Tests stand in their own device file (empty: the real one again) and a
-// shorter wait (0: the real one again).
+// shorter wait of the ports and the spooler (0: the real one again).
 void set_port_path(std::string_view device_upper, const std::string& path);
 void set_port_wait_ms(int ms);
 

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 namespace {
@@ -194,20 +196,6 @@ bool is_removable(const std::string& path) {
   return path.rfind("/media/", 0) == 0 || path.rfind("/run/media/", 0) == 0;
 }
 
-std::vector<std::string> removable_places() {
-  std::vector<std::string> out;
-  for (const char* root : {"/media", "/run/media"}) {
-    DIR* d = opendir(root);
-    if (!d) continue;
-    while (struct dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      out.push_back(std::string(root) + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  return out;
-}
-
 std::string temp_name() {
   for (unsigned n = static_cast<unsigned>(getpid()) % 100000;; ++n) {
     char name[16];
@@ -217,7 +205,7 @@ std::string temp_name() {
 }
 
 bool file_is_utf8(const std::string& path, std::string_view stops) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open_for_reading(path);
   if (fd < 0) return false;
   // Read in pieces: a sequence cut at a piece's end is carried to the next.
   char buf[8192];
@@ -242,6 +230,11 @@ bool file_is_utf8(const std::string& path, std::string_view stops) {
   }
   ::close(fd);
   return ok && carried == 0;
+}
+
+bool write_stream(std::FILE* out, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fflush(out) == 0 && !std::ferror(out);
 }
 
 }  // namespace platform

@@ -2,38 +2,21 @@
 // Escape sequences, UTF-8 and the Esc time-out, decided in one place.
 #include "platform/key_decoder.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace platform {
 namespace {
 
 constexpr uint8_t kEscByte = 0x1B;
+const std::string kPasteStart = "\x1b[200~";
+const std::string kPasteEnd = "\x1b[201~";
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes scan_key(int code) { return Bytes{0, static_cast<uint8_t>(code)}; }
-Bytes unknown_key() { return scan_key(scan::kUnknown); }
-Bytes byte_key(int b) { return Bytes{static_cast<uint8_t>(b)}; }
-
-struct CapKey {
-  const char* cap;
-  int scan;  // a scan code, or -byte for a one-byte key
-};
-
-// The key caps that name the program's keys. The keypad corners are the
-// cursor keys printed on them.
-constexpr CapKey kProgramCaps[] = {
-    {"kcuu1", scan::kUp},     {"kcud1", scan::kDown},  {"kcub1", scan::kLeft},
-    {"kcuf1", scan::kRight},  {"khome", scan::kHome},  {"kend", scan::kEnd},
-    {"kpp", scan::kPgUp},     {"knp", scan::kPgDn},    {"kich1", scan::kIns},
-    {"kdch1", scan::kDel},    {"kcbt", scan::kShiftTab}, {"kf1", scan::kF1},
-    {"kf2", scan::kF2},       {"kf3", scan::kF3},      {"kf4", scan::kF4},
-    {"kf5", scan::kF5},       {"kf6", scan::kF6},      {"kf7", scan::kF7},
-    {"kf8", scan::kF8},       {"kf9", scan::kF9},      {"kf10", scan::kF10},
-    {"kf11", scan::kF11},     {"kf12", scan::kF12},    {"ka1", scan::kHome},
-    {"kc1", scan::kEnd},      {"ka3", scan::kPgUp},    {"kc3", scan::kPgDn},
-    {"kent", -key::kEnter},
-};
+Key unknown_key() { return Key::of_scan(scan::kUnknown); }
+Key byte_key(int b) { return Key::of_byte(b); }
 
 // Key caps of keys the program does not use: their sequences are consumed
 // whole even where they do not follow the CSI or SS3 grammar.
@@ -79,7 +62,7 @@ bool utf8_continues(const std::string& s, uint8_t c) {
 
 // The key of a complete UTF-8 character; nullopt when code page 437 lacks it
 // (dropped without a key, as in every prompt).
-std::optional<Bytes> utf8_key(const std::string& s) {
+std::optional<Key> utf8_key(const std::string& s) {
   size_t i = 0;
   char32_t u = decode_utf8(s, i);
   int b = unicode_to_cp437(u);
@@ -147,106 +130,85 @@ bool csi_params(const std::string& p, std::vector<int>& out) {
   return true;
 }
 
-// The key of ESC [ p ~ (VT220 and rxvt), or -1.
-int tilde_key(int p) {
-  switch (p) {
-    case 1: case 7: return scan::kHome;
-    case 2: return scan::kIns;
-    case 3: return scan::kDel;
-    case 4: case 8: return scan::kEnd;
-    case 5: return scan::kPgUp;
-    case 6: return scan::kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return scan::function_key(p - 10);
-    case 17: case 18: case 19: case 20: case 21: return scan::function_key(p - 11);
-    case 23: return scan::kF11;
-    case 24: return scan::kF12;
-    default: return -1;
-  }
+// The key of a sequence of the table, or nullopt.
+std::optional<Key> builtin_key(const std::string& s) {
+  for (const KeyInfo& k : kKeys)
+    for (const char* seq : k.sequences)
+      if (seq != nullptr && s == seq) return key_of(k);
+  return std::nullopt;
 }
 
-// The key of a final letter of CSI or SS3 (cursor keys, Home, End, F1 ... F4),
-// or -1.
-int letter_key(uint8_t c) {
-  switch (c) {
-    case 'A': return scan::kUp;
-    case 'B': return scan::kDown;
-    case 'C': return scan::kRight;
-    case 'D': return scan::kLeft;
-    case 'H': return scan::kHome;
-    case 'F': return scan::kEnd;
-    case 'P': case 'Q': case 'R': case 'S': return scan::function_key(c - 'P' + 1);
-    default: return -1;
-  }
+// A complete CSI sequence in the form the table holds it: ESC [ p ~ or
+// ESC [ letter, a modifier of 1 (none) and a first number 1 before a letter
+// left out; empty when it has modifiers, a private mark or an intermediate.
+std::string csi_canonical(const std::string& s) {
+  const char last = s.back();
+  std::vector<int> p;
+  if (!csi_params(s.substr(2, s.size() - 3), p)) return {};
+  // A second number is the modifier (1: none); the program uses none.
+  if (p.size() > 2 || (p.size() == 2 && p[1] != 1)) return {};
+  if (last == '~') return p[0] < 0 ? std::string() : "\x1b[" + std::to_string(p[0]) + "~";
+  if (p[0] != -1 && p[0] != 1) return {};
+  return std::string("\x1b[") + last;
 }
 
-// What a complete ESC-led sequence stands for by the grammar.
-Bytes escape_key(const std::string& s) {
-  const uint8_t kind = static_cast<uint8_t>(s[1]);
-  const uint8_t last = static_cast<uint8_t>(s.back());
-  if (kind == '[') {
-    if (s.size() == 4 && s[2] == '[')
-      return last >= 'A' && last <= 'E' ? scan_key(scan::function_key(last - 'A' + 1)) : unknown_key();
-    std::vector<int> p;
-    if (!csi_params(s.substr(2, s.size() - 3), p)) return unknown_key();  // private or intermediate
-    // A second number is the modifier (1: none); the program uses none.
-    if (p.size() > 2 || (p.size() == 2 && p[1] != 1)) return unknown_key();
-    int code = -1;
-    if (last == '~') code = tilde_key(p[0]);
-    else if (p[0] == -1 || p[0] == 1) code = last == 'Z' ? scan::kShiftTab : letter_key(last);
-    return code < 0 ? unknown_key() : scan_key(code);
+// What a complete ESC-led sequence stands for by the grammar and the table.
+Key escape_key(const std::string& s) {
+  std::string form = s;
+  if (s[1] == '[' && !(s.size() == 4 && s[2] == '[')) form = csi_canonical(s);
+  if (form.empty()) return unknown_key();
+  return builtin_key(form).value_or(unknown_key());
+}
+
+// Pasted bytes as the program's text: UTF-8 to code page 437 (characters it
+// lacks dropped), every line end (CR LF, CR, LF) one CR, other controls out.
+std::string paste_text(const std::string& raw) {
+  std::string out;
+  for (size_t i = 0; i < raw.size();) {
+    const auto c = static_cast<uint8_t>(raw[i]);
+    if (c == '\r' || c == '\n') {
+      out.push_back('\r');
+      i += c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+    } else if (c < 0x20 || c == 0x7F) {
+      ++i;
+    } else if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+    } else {
+      const char32_t u = decode_utf8(raw, i);
+      const int b = unicode_to_cp437(u);
+      if (b >= 0x80) out.push_back(static_cast<char>(b));
+    }
   }
-  if (kind == 'O') {
-    if (s.size() != 3) return unknown_key();  // a modifier in SS3 form
-    if (int code = letter_key(last); code >= 0) return scan_key(code);
-    // The keypad in application mode sends its characters in SS3 form.
-    if (last == 'M') return byte_key(key::kEnter);
-    if (last >= 'j' && last <= 'y') return byte_key("*+,-./0123456789"[last - 'j']);
-    if (last == 'X') return byte_key('=');
-    return unknown_key();
-  }
-  // Alt with a character: Alt-1 ... Alt-0 are F1 ... F10 and Alt-Enter has
-  // its scan code, for terminals that keep the F-keys to themselves.
-  if (s.size() == 2) {
-    if (kind >= '1' && kind <= '9') return scan_key(scan::function_key(kind - '0'));
-    if (kind == '0') return scan_key(scan::kF10);
-    if (kind == key::kEnter || kind == key::kLineFeed) return scan_key(scan::kAltEnter);
-  }
-  return unknown_key();
+  return out;
 }
 
 }  // namespace
 
-const std::vector<std::string>& builtin_sequences() {
-  static const std::vector<std::string> seqs = [] {
-    std::vector<std::string> v;
-    const std::string esc(1, static_cast<char>(kEscByte));
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24})
-      v.push_back(esc + "[" + std::to_string(n) + "~");
-    for (char c : std::string("ABCDHFPQRS")) {
-      v.push_back(esc + "[" + c);
-      v.push_back(esc + "O" + c);
-    }
-    v.push_back(esc + "[Z");
-    for (char c : std::string("ABCDE")) v.push_back(esc + "[[" + c);
-    for (char c : std::string("Mjklmnopqrstuvwxy")) v.push_back(esc + "O" + c);
-    v.push_back(esc + "OX");
-    for (char c : std::string("1234567890\r\n")) v.push_back(esc + c);
-    return v;
-  }();
-  return seqs;
-}
-
 const std::vector<std::string>& terminfo_key_caps() {
   static const std::vector<std::string> caps = [] {
     std::vector<std::string> v;
-    for (const CapKey& c : kProgramCaps) v.push_back(c.cap);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const KeyInfo& k : kKeys)
+        if (k.caps[pass] != nullptr) v.push_back(k.caps[pass]);
     v.insert(v.end(), other_caps().begin(), other_caps().end());
     return v;
   }();
   return caps;
 }
 
-KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, std::string>>& terminfo) {
+int64_t esc_timeout_ms(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == 0) return KeyDecoder::kDefaultTimeoutMs;
+  int64_t v = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (*p < '0' || *p > '9') return KeyDecoder::kDefaultTimeoutMs;
+    v = std::min<int64_t>(v * 10 + (*p - '0'), KeyDecoder::kMaxTimeoutMs);
+  }
+  return v;
+}
+
+KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, std::string>>& terminfo, int64_t timeout_ms)
+    : timeout_(std::clamp<int64_t>(timeout_ms, 0, kMaxTimeoutMs)) {
   auto usable = [&](const std::string& s) {
     // Only ESC-led sequences, with no second ESC: a byte of its own (such as
     // a Backspace of ^H) stays that key, and every ESC starts a new key.
@@ -254,10 +216,12 @@ KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, std::string>>& t
     if (s.find(static_cast<char>(kEscByte), 1) != std::string::npos) return false;
     // A string that stops short of a built-in key (ESC [ 2 before the ~ of
     // Ins) would cut that key in two; one that does not (the Mach console's
-    // Delete, ESC [ 9) is taken as it is.
+    // Delete, ESC [ 9) is taken as it is. The paste marks stay the terminal's.
     if (escape_shape(s) == Shape::kIncomplete)
-      for (const std::string& b : builtin_sequences())
-        if (b.size() > s.size() && b.compare(0, s.size(), s) == 0) return false;
+      for (const KeyInfo& k : kKeys)
+        for (const char* b : k.sequences)
+          if (b != nullptr && std::strlen(b) > s.size() && s.compare(0, s.size(), b, s.size()) == 0) return false;
+    if (kPasteStart.compare(0, s.size(), s) == 0 || kPasteEnd.compare(0, s.size(), s) == 0) return false;
     for (const Entry& e : table_)
       if (e.bytes == s) return false;  // the first cap with this string holds
     return true;
@@ -267,17 +231,19 @@ KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, std::string>>& t
       if (name == cap) return &value;
     return nullptr;
   };
-  for (const CapKey& c : kProgramCaps) {
-    const std::string* s = find(c.cap);
-    if (s == nullptr || !usable(*s)) continue;
-    table_.push_back(Entry{*s, c.scan < 0 ? byte_key(-c.scan) : scan_key(c.scan)});
-  }
+  for (int pass = 0; pass < 2; ++pass)
+    for (const KeyInfo& k : kKeys) {
+      if (k.caps[pass] == nullptr) continue;
+      const std::string* s = find(k.caps[pass]);
+      if (s == nullptr || !usable(*s)) continue;
+      table_.push_back(Entry{*s, key_of(k)});
+    }
   for (const std::string& cap : other_caps()) {
     const std::string* s = find(cap);
     if (s == nullptr || !usable(*s)) continue;
     // A sequence that is one of the program's keys wherever it comes from
     // (ESC [ 1 ~ is Home, whatever a VT220's Find key was) stays that key.
-    if (escape_shape(*s) == Shape::kComplete && escape_key(*s) != unknown_key()) continue;
+    if (escape_shape(*s) == Shape::kComplete && !escape_key(*s).is_unknown()) continue;
     table_.push_back(Entry{*s, unknown_key()});
   }
 }
@@ -290,17 +256,24 @@ void KeyDecoder::feed(uint8_t byte, int64_t now_ms) {
 
 void KeyDecoder::feed_unknown(int64_t now_ms) {
   expire(now_ms);
+  if (pasting_) return;  // part of the paste, dropped with its controls
   if (!pending_.empty()) finish_pending();
   deliver_unknown();
 }
 
+// Bytes that arrive in one read come at one time: with a time-out of 0 they
+// still belong together.
 void KeyDecoder::expire(int64_t now_ms) {
-  if (!pending_.empty() && now_ms - last_ms_ >= kTimeoutMs) finish_pending();
+  const int64_t limit = pasting_ ? std::max(timeout_, kPasteTimeoutMs) : std::max<int64_t>(timeout_, 1);
+  if (now_ms - last_ms_ < limit) return;
+  if (pasting_) finish_paste();
+  else if (!pending_.empty()) finish_pending();
 }
 
 int64_t KeyDecoder::wait_ms(int64_t now_ms) const {
-  if (pending_.empty()) return -1;
-  const int64_t left = last_ms_ + kTimeoutMs - now_ms;
+  if (pending_.empty() && !pasting_) return -1;
+  const int64_t limit = pasting_ ? std::max(timeout_, kPasteTimeoutMs) : std::max<int64_t>(timeout_, 1);
+  const int64_t left = last_ms_ + limit - now_ms;
   return left > 0 ? left : 0;
 }
 
@@ -311,11 +284,24 @@ std::optional<Key> KeyDecoder::take() {
   return k;
 }
 
-void KeyDecoder::deliver(Bytes key) { keys_.push_back(Key{std::move(key)}); }
+void KeyDecoder::deliver(Key key) { keys_.push_back(std::move(key)); }
 void KeyDecoder::deliver_unknown() { deliver(unknown_key()); }
 
+void KeyDecoder::deliver_escape(Key key, bool lone) {
+  if (held_esc_) {
+    held_esc_ = false;
+    if (!lone) {  // Alt with a special key: one key, and no Esc
+      deliver_unknown();
+      return;
+    }
+    deliver(byte_key(key::kEsc));
+  }
+  deliver(std::move(key));
+}
+
 void KeyDecoder::process(uint8_t b) {
-  if (pending_.empty()) ground(b);
+  if (pasting_) in_paste(b);
+  else if (pending_.empty()) ground(b);
   else if (static_cast<uint8_t>(pending_[0]) == kEscByte) in_escape(b);
   else in_utf8(b);
 }
@@ -350,28 +336,39 @@ void KeyDecoder::in_utf8(uint8_t b) {
 
 void KeyDecoder::in_escape(uint8_t b) {
   if (pending_.size() == 1 && b == kEscByte) {
-    deliver(byte_key(key::kEsc));  // ESC ESC: the first is a lone Esc
-    return;                        // the second now waits in its place
+    // ESC ESC: the first is Esc unless a complete sequence follows the
+    // second (Alt with a special key). An older held ESC is Esc now.
+    if (held_esc_) deliver(byte_key(key::kEsc));
+    held_esc_ = true;
+    return;  // the second now waits in its place
   }
   if (overflow_) {
     // Too long to keep: consumed up to its end all the same.
     if (is_csi_middle(b)) return;
     pending_.clear();
-    deliver_unknown();
+    deliver_escape(unknown_key(), false);
     if (!is_final(b)) process(b);
     return;
   }
   pending_.push_back(static_cast<char>(b));
+  if (pending_ == kPasteStart) {
+    pending_.clear();
+    if (held_esc_) deliver_escape(unknown_key(), false);
+    pasting_ = true;
+    paste_.clear();
+    paste_tail_.clear();
+    return;
+  }
   bool longer = false;
   if (const Entry* e = exact(longer); e != nullptr && !longer) {
-    deliver(e->key);
+    deliver_escape(e->key, false);
     pending_.clear();
     return;
   }
   if (longer) return;  // terminfo knows a longer sequence that starts so
   switch (escape_shape(pending_)) {
     case Shape::kComplete:
-      deliver(escape_key(pending_));
+      deliver_escape(escape_key(pending_), false);
       pending_.clear();
       return;
     case Shape::kIncomplete:
@@ -385,6 +382,25 @@ void KeyDecoder::in_escape(uint8_t b) {
   }
 }
 
+void KeyDecoder::in_paste(uint8_t b) {
+  paste_tail_.push_back(static_cast<char>(b));
+  if (paste_tail_.size() > kPasteEnd.size()) paste_tail_.erase(0, 1);
+  if (paste_.size() < kMaxPaste + kPasteEnd.size()) paste_.push_back(static_cast<char>(b));
+  if (paste_tail_ == kPasteEnd) {
+    if (paste_.size() >= kPasteEnd.size() && paste_.compare(paste_.size() - kPasteEnd.size(), std::string::npos, kPasteEnd) == 0)
+      paste_.resize(paste_.size() - kPasteEnd.size());
+    finish_paste();
+  }
+}
+
+void KeyDecoder::finish_paste() {
+  std::string text = paste_text(paste_.substr(0, kMaxPaste));
+  pasting_ = false;
+  paste_.clear();
+  paste_tail_.clear();
+  deliver(Key::pasted(std::move(text)));
+}
+
 void KeyDecoder::finish_pending() {
   if (pending_.empty()) return;
   const bool escape = static_cast<uint8_t>(pending_[0]) == kEscByte;
@@ -396,15 +412,15 @@ void KeyDecoder::finish_pending() {
     return;
   }
   if (s.size() == 1) {
-    deliver(byte_key(key::kEsc));
+    deliver_escape(byte_key(key::kEsc), true);
     return;
   }
   for (const Entry& e : table_)
     if (e.bytes == s) {
-      deliver(e.key);
+      deliver_escape(e.key, false);
       return;
     }
-  deliver(escape_shape(s) == Shape::kComplete ? escape_key(s) : unknown_key());
+  deliver_escape(escape_shape(s) == Shape::kComplete ? escape_key(s) : unknown_key(), false);
 }
 
 const KeyDecoder::Entry* KeyDecoder::exact(bool& longer) const {

@@ -7,9 +7,12 @@
 // It knows the sequences of xterm, VT220, rxvt, screen/tmux and the Linux
 // console whatever TERM claims, reads any CSI or SS3 sequence whole by its
 // grammar, and takes what terminfo says for TERM on top. A complete sequence
-// the program has no use for, Alt with a character, Ctrl-Space and broken
-// UTF-8 become one scan::kUnknown key. Only a lone ESC, ended by the
-// time-out or by another ESC, is Esc.
+// the program has no use for, Alt with a character, ESC in front of a
+// complete sequence (Alt with a special key), Ctrl-Space and broken UTF-8
+// become one scan::kUnknown key. Only a lone ESC, one that nothing follows
+// within the time-out (or that another lone ESC follows), is Esc: a sequence
+// a slow link splits must never end an exam. A bracketed paste is one key
+// that carries its text.
 #pragma once
 
 #include <cstdint>
@@ -19,26 +22,37 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keys.h"
 
 namespace platform {
 
 // The terminfo capabilities the decoder takes (key caps of the program's
 // keys, and other key caps whose sequences it then consumes whole).
 const std::vector<std::string>& terminfo_key_caps();
-// The unmodified sequences of the program's keys that the decoder knows
-// whatever TERM claims (without the modifier forms it also reads).
-const std::vector<std::string>& builtin_sequences();
+
+// The Esc time-out for the value of ESCDELAY (nullptr: not set): its
+// milliseconds when it is a number, at most kMaxTimeoutMs; else the default.
+int64_t esc_timeout_ms(const char* escdelay);
 
 class KeyDecoder {
  public:
-  // A byte that follows ESC later than this starts a key of its own.
-  static constexpr int64_t kTimeoutMs = 40;
+  // A byte that follows ESC later than this starts a key of its own. Long
+  // enough for the rest of a sequence over a slow link or a phone.
+  static constexpr int64_t kDefaultTimeoutMs = 200;
+  static constexpr int64_t kMaxTimeoutMs = 10000;
+  // A paste whose end does not come within this (or the Esc time-out, if
+  // longer) of its last byte ends there, so that a broken one swallows no
+  // keys for long.
+  static constexpr int64_t kPasteTimeoutMs = 1000;
   // Longest sequence kept; a longer one is still consumed whole.
   static constexpr size_t kMaxSequence = 32;
+  // Longest pasted text kept; the rest of a paste is dropped.
+  static constexpr size_t kMaxPaste = 4096;
 
   // terminfo: {capability name, its string} for the running TERM.
-  explicit KeyDecoder(const std::vector<std::pair<std::string, std::string>>& terminfo = {});
+  explicit KeyDecoder(const std::vector<std::pair<std::string, std::string>>& terminfo = {},
+                      int64_t timeout_ms = kDefaultTimeoutMs);
+  int64_t timeout_ms() const { return timeout_; }
 
   // A byte that arrived at now_ms (a clock that never goes back).
   void feed(uint8_t byte, int64_t now_ms);
@@ -50,6 +64,7 @@ class KeyDecoder {
   // The next complete key, oldest first.
   std::optional<Key> take();
   bool has_key() const { return !keys_.empty(); }
+  bool pasting() const { return pasting_; }
   // Milliseconds from now_ms until a pending sequence times out (0: it has);
   // -1 when nothing is pending.
   int64_t wait_ms(int64_t now_ms) const;
@@ -57,22 +72,33 @@ class KeyDecoder {
  private:
   struct Entry {
     std::string bytes;
-    std::vector<uint8_t> key;
+    Key key;
   };
   void process(uint8_t b);
   void ground(uint8_t b);
   void in_utf8(uint8_t b);
   void in_escape(uint8_t b);
+  void in_paste(uint8_t b);
   void finish_pending();  // what the pending bytes stand for as they are
-  void deliver(std::vector<uint8_t> key);
+  void finish_paste();
+  void deliver(Key key);
   void deliver_unknown();
+  // The key of an ESC-led sequence (lone: a single ESC); an ESC held in
+  // front of it makes both one unknown key.
+  void deliver_escape(Key key, bool lone);
+
   // Table look-up: the entry equal to pending_, and whether a longer entry
   // begins with pending_.
   const Entry* exact(bool& longer) const;
 
   std::vector<Entry> table_;  // from terminfo, the program's keys first
+  int64_t timeout_;
   std::string pending_;       // an unfinished sequence or character
   bool overflow_ = false;     // pending_ hit kMaxSequence; the rest is dropped
+  bool held_esc_ = false;     // an ESC that another ESC followed at once
+  bool pasting_ = false;      // inside a bracketed paste
+  std::string paste_;         // its bytes so far (at most kMaxPaste)
+  std::string paste_tail_;    // its latest bytes, where the end marker shows
   int64_t last_ms_ = 0;       // arrival of the latest pending byte
   std::deque<Key> keys_;
 };

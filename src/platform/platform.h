@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The machine the rest of the program believes it runs on: an 80 x 25 screen
 // of code-page-437 cells written through text areas, a keyboard that delivers
-// bytes (0 + scan code for function and cursor keys), a speaker, a clock,
+// whole keys (platform/keys.h; as bytes, 0 + scan code for function and
+// cursor keys), a speaker, a clock,
 // files and devices, and the end of the program. The back ends (a terminal
-// through curses, a headless one for tests) sit behind the Backend interface.
+// through curses; the headless one of the tests, in tests/support) sit behind
+// the Backend interface.
 #pragma once
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -76,15 +80,19 @@ void put_cell(int x, int y, Cell c);     // moves no cursor, never scrolls
 std::vector<Cell> save_rect(int x1, int y1, int x2, int y2);
 void restore_rect(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
 void cursor_position(int& x, int& y);    // absolute, of the current area
-uint8_t normal_attr();                   // the attribute the screen started with
+uint8_t normal_attr();                   // 7, light grey on black, drawn in the terminal's own colours
 std::string row_text(int y, int last_x = kColumns);  // UTF-8, trailing blanks kept
 void reset_screen();                     // blank grid, fresh areas (tests)
 void flush();                            // present the grid on the back end
 
 // ---- Keyboard, sound, time ---------------------------------------------------
 
-int read_key();       // one byte; a function key is 0 and then its scan code
+Key wait_key();       // the next whole key (the screen is flushed first)
 bool key_waiting();   // true only for a complete key already typed
+void drop_waiting_keys();  // the keys typed ahead, dropped
+// The same keys one byte at a time: a scan key is 0 and then its scan code,
+// a paste 0 and scan::kUnknown.
+int read_key();
 void beep(int hz, int ms);
 void pause_ms(int ms);
 
@@ -103,15 +111,13 @@ int64_t now_seconds();
 [[noreturn]] void exit_program(int status, bool keep_message = true);
 
 // Text that the program writes to "standard output" (data-file errors,
-// diagnostics): through the current area, and to a redirected stdout too.
+// diagnostics): a message in the current area (Area::write_clean), and when
+// standard output is no terminal, there too in UTF-8 without its CRs. The
+// printf form cuts its text at 2047 bytes.
 void stdout_write(std::string_view cp437);
 void stdout_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Back ends ----------------------------------------------------------
-
-struct Key {
-  std::vector<uint8_t> bytes;  // 1 byte, or 0 + scan code
-};
 
 class Backend {
  public:
@@ -151,13 +157,16 @@ std::optional<std::string> find_file(const std::string& dir, std::string_view na
 // Path to write: the existing file found as above, else dir + name as typed.
 std::string path_for_writing(const std::string& dir, std::string_view name_cp437);
 bool file_exists(const std::string& dir, std::string_view name_cp437);
-// Marks a regular file read-only, only when a user other than root owns it.
+// Clears the write bits of the open file when it is a regular file that the
+// effective user owns and that user is not root; errors are ignored.
 void set_readonly(int fd);
 void set_effective_user(long uid);  // tests stand in a user; -1: the real one
 void clear_readonly(const std::string& path);
 bool is_removable(const std::string& path);   // below /media or /run/media
-std::vector<std::string> removable_places();  // "drives" A and B
 std::string temp_name();                       // a name no file here has
+// Text of a command that answers without the terminal (--help, reports) on
+// an open stream, flushed; false when it was not written whole.
+bool write_stream(std::FILE* out, std::string_view text);
 // Whether the file's bytes, up to the first of `stops` or its end, are
 // well-formed UTF-8 (plain ASCII is). False when it cannot be read.
 bool file_is_utf8(const std::string& path, std::string_view stops);

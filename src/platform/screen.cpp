@@ -18,7 +18,8 @@ Cell g_grid[kRows][kColumns];
 Area g_root;  // stands in until the program's first area is used
 Area* g_current = &g_root;
 std::unique_ptr<Backend> g_backend;
-std::deque<uint8_t> g_pending;  // rest of a key already half read
+std::optional<Key> g_waiting;         // a key key_waiting took from the back end
+std::optional<uint8_t> g_scan_byte;   // the scan code after read_key's 0
 
 Cell& at(int x, int y) { return g_grid[y - 1][x - 1]; }
 
@@ -34,13 +35,32 @@ void scroll_up(int x1, int x2, int y1, int y2, uint8_t attr) {
   blank_rows(x1, x2, y2, y2, attr);
 }
 
+// The whole formatted text, however long: every printf of the screen and of
+// standard output goes through here.
+std::string formatted(const char* fmt, va_list ap) {
+  char buf[2048];
+  va_list copy;
+  va_copy(copy, ap);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
 }  // namespace
 
 Area::Area() = default;
 
 Area::Area(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
-  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
 }
 
 void Area::activate() { g_current = this; }
@@ -48,8 +68,12 @@ void Area::activate() { g_current = this; }
 void Area::window(int x1, int y1, int x2, int y2) {
   activate();
   if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
-  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
-  cx_ = 1, cy_ = 1;
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
+  cx_ = 1;
+  cy_ = 1;
 }
 
 void Area::textattr(uint8_t a) {
@@ -60,7 +84,8 @@ void Area::textattr(uint8_t a) {
 void Area::gotoxy(int x, int y) {
   activate();
   if (x < 1 || y < 1 || x > width() || y > height()) return;
-  cx_ = x, cy_ = y;
+  cx_ = x;
+  cy_ = y;
 }
 
 void Area::line_feed() {
@@ -100,21 +125,7 @@ void Area::write_clean(std::string_view s) {
   if (wrote) clreol();
 }
 
-void Area::vprintf(const char* fmt, va_list ap) {
-  char buf[2048];
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, copy);
-  va_end(copy);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buf) {
-    write(std::string_view(buf, n));
-    return;
-  }
-  std::string big(n + 1, '\0');
-  std::vsnprintf(big.data(), big.size(), fmt, ap);
-  write(std::string_view(big.data(), n));
-}
+void Area::vprintf(const char* fmt, va_list ap) { write(formatted(fmt, ap)); }
 
 void Area::printf(const char* fmt, ...) {
   va_list ap;
@@ -126,7 +137,8 @@ void Area::printf(const char* fmt, ...) {
 void Area::clrscr() {
   activate();
   blank_rows(x1_, x2_, y1_, y2_, attr_);
-  cx_ = 1, cy_ = 1;
+  cx_ = 1;
+  cy_ = 1;
 }
 
 void Area::clreol() {
@@ -185,12 +197,14 @@ void reset_screen() {
   blank_rows(1, kColumns, 1, kRows, 7);
   g_root = Area();
   g_current = &g_root;
-  g_pending.clear();
+  g_waiting.reset();
+  g_scan_byte.reset();
 }
 
 void use_backend(std::unique_ptr<Backend> b) {
   g_backend = std::move(b);
-  g_pending.clear();
+  g_waiting.reset();
+  g_scan_byte.reset();
 }
 
 Backend& backend() {
@@ -200,24 +214,41 @@ Backend& backend() {
 
 void flush() { backend().present(); }
 
-int read_key() {
-  if (g_pending.empty()) {
-    flush();
-    auto k = backend().next_key(true);
-    if (k) g_pending.assign(k->bytes.begin(), k->bytes.end());
+Key wait_key() {
+  if (g_scan_byte) {  // read_key gave the 0 of this key
+    Key k = Key::of_scan(*g_scan_byte);
+    g_scan_byte.reset();
+    return k;
   }
-  if (g_pending.empty()) return 0;  // a back end always delivers; be safe
-  int b = g_pending.front();
-  g_pending.pop_front();
-  return b;
+  if (g_waiting) {
+    Key k = std::move(*g_waiting);
+    g_waiting.reset();
+    return k;
+  }
+  flush();
+  return backend().next_key(true).value_or(Key::of_scan(scan::kUnknown));
+}
+
+int read_key() {
+  if (g_scan_byte) {
+    const int s = *g_scan_byte;
+    g_scan_byte.reset();
+    return s;
+  }
+  const Key k = wait_key();
+  if (!k.is_scan() && !k.paste) return k.byte;
+  g_scan_byte = k.paste ? static_cast<uint8_t>(scan::kUnknown) : k.scan;
+  return key::kScanFollows;
 }
 
 bool key_waiting() {
-  if (!g_pending.empty()) return true;
-  auto k = backend().next_key(false);
-  if (!k) return false;
-  g_pending.assign(k->bytes.begin(), k->bytes.end());
-  return true;
+  if (g_waiting || g_scan_byte) return true;
+  g_waiting = backend().next_key(false);
+  return g_waiting.has_value();
+}
+
+void drop_waiting_keys() {
+  while (key_waiting()) wait_key();
 }
 
 void beep(int hz, int ms) { backend().beep(hz, ms); }
@@ -264,13 +295,11 @@ void stdout_write(std::string_view cp437) {
 }
 
 void stdout_printf(const char* fmt, ...) {
-  char buf[2048];
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  const std::string text = formatted(fmt, ap);
   va_end(ap);
-  if (n < 0) return;
-  stdout_write(std::string_view(buf, std::min<size_t>(n, sizeof buf - 1)));
+  stdout_write(text);
 }
 
 }  // namespace platform

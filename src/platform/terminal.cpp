@@ -23,6 +23,7 @@
 #include "platform/key_decoder.h"
 #include "platform/locale.h"
 #include "platform/platform.h"
+#include "platform/safe_files.h"
 
 namespace platform {
 
@@ -78,7 +79,6 @@ struct termios g_saved_termios;
 bool g_have_termios = false;
 char g_restore_seq[256];
 size_t g_restore_len = 0;
-struct sigaction g_old_actions[32];
 
 void restore_terminal_raw() {
   if (g_tty_fd < 0) return;
@@ -93,17 +93,14 @@ void restore_terminal_raw() {
 // terminal's own colours, high intensity as bold.
 bool g_mono = false;
 
-void on_fatal_signal(int sig) {
-  restore_terminal_raw();
-  // Hand the signal to whoever had it before (default action, or a sanitizer).
-  sigaction(sig, &g_old_actions[sig], nullptr);
-  raise(sig);
-}
-
 const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
+
+// Bracketed paste on and off (terminals that lack it ignore both).
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
 
 // A capability as the terminal must get it: tputs turns its $<..> padding
 // into pad characters or nothing, never the literal text.
@@ -122,11 +119,17 @@ std::string padded_cap(const char* name) {
   return out;
 }
 
-void append_cap(const char* name) {
-  const std::string s = padded_cap(name);
+void append_bytes(const std::string& s) {
   if (g_restore_len + s.size() >= sizeof g_restore_seq) return;
   std::memcpy(g_restore_seq + g_restore_len, s.data(), s.size());
   g_restore_len += s.size();
+}
+
+void append_cap(const char* name) { append_bytes(padded_cap(name)); }
+
+void tty_write(const std::string& s) {
+  ssize_t r = write(g_tty_fd, s.data(), s.size());
+  (void)r;
 }
 
 class TerminalBackend : public Backend {
@@ -139,6 +142,12 @@ class TerminalBackend : public Backend {
     nonl();
     keypad(stdscr, FALSE);  // the decoder reads the sequences, see take_key
     meta(stdscr, TRUE);
+    // Keypad-transmit mode, in which the key caps hold, as curses would set
+    // it (after keypad(FALSE), which sends rmkx), and bracketed paste, so
+    // that pasted text arrives marked and is never taken as typed keys.
+    // Written at once: curses has sent its rmkx already.
+    tty_write(padded_cap("smkx"));
+    tty_write(kPasteOn);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
@@ -421,12 +430,7 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   g_have_termios = tcgetattr(g_tty_fd, &g_saved_termios) == 0;
   // Before newterm: curses takes only signals still at their default, and its
   // own SIGTERM handler would end the program with status 1, not by the signal.
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_fatal_signal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(sig, &sa, &g_old_actions[sig]);
+  install_signal_handlers(restore_terminal_raw);
   SCREEN* scr = newterm(nullptr, tty, tty);
   if (scr == nullptr) {
     std::fputs(unusable_terminal_text(), stderr);
@@ -438,19 +442,15 @@ std::unique_ptr<Backend> make_terminal_backend(bool monochrome) {
   append_cap("sgr0");
   append_cap("cnorm");
   append_cap("rmkx");
+  append_bytes(kPasteOff);
   append_cap("rmcup");
   // What terminfo says of the keys of this TERM; the decoder adds the
   // sequences other terminals send.
   std::vector<std::pair<std::string, std::string>> caps;
   for (const std::string& name : terminfo_key_caps())
     if (const char* s = string_cap(name.c_str())) caps.emplace_back(name, s);
-  // The key caps hold in keypad-transmit mode, which curses would have set.
-  if (const std::string smkx = padded_cap("smkx"); !smkx.empty()) {
-    std::fflush(tty);
-    ssize_t r = write(g_tty_fd, smkx.data(), smkx.size());
-    (void)r;
-  }
-  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono, KeyDecoder(caps));
+  return std::make_unique<TerminalBackend>(tty, scr, monochrome || g_mono,
+                                           KeyDecoder(caps, esc_timeout_ms(std::getenv("ESCDELAY"))));
 }
 
 }  // namespace platform

@@ -2,36 +2,37 @@
 #include "platform/web_page.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/keys.h"
 
 namespace platform {
 namespace {
 
-Key byte_key(int b) { return Key{{static_cast<uint8_t>(b)}}; }
-Key scan_key(int code) { return Key{{0, static_cast<uint8_t>(code)}}; }
+Key byte_key(int b) { return Key::of_byte(b); }
+Key scan_key(int code) { return Key::of_scan(code); }
 
-struct NamedKey {
-  const char* name;  // KeyboardEvent.key
-  int scan;          // a scan code, or -byte for a one-byte key
+// KeyboardEvent.key names that differ from the key table's (old browsers'
+// names are the table's already: Up, Del, Esc).
+constexpr std::pair<const char*, const char*> kDomNames[] = {
+    {"ArrowUp", "Up"},    {"ArrowDown", "Down"}, {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
+    {"PageUp", "PgUp"},   {"PageDown", "PgDn"},  {"Insert", "Ins"},     {"Delete", "Del"},
+    {"Escape", "Esc"},    {"Backspace", "BS"},
 };
 
-// The keys with names; old browsers' names stand beside the standard ones.
-constexpr NamedKey kNamed[] = {
-    {"Enter", -key::kEnter},      {"Escape", -key::kEsc},       {"Esc", -key::kEsc},
-    {"Tab", -key::kTab},          {"Backspace", -key::kBackspace},
-    {"ArrowUp", scan::kUp},       {"Up", scan::kUp},            {"ArrowDown", scan::kDown},
-    {"Down", scan::kDown},        {"ArrowLeft", scan::kLeft},   {"Left", scan::kLeft},
-    {"ArrowRight", scan::kRight}, {"Right", scan::kRight},      {"Home", scan::kHome},
-    {"End", scan::kEnd},          {"PageUp", scan::kPgUp},      {"PageDown", scan::kPgDn},
-    {"Insert", scan::kIns},       {"Delete", scan::kDel},       {"Del", scan::kDel},
-    {"F1", scan::kF1},            {"F2", scan::kF2},            {"F3", scan::kF3},
-    {"F4", scan::kF4},            {"F5", scan::kF5},            {"F6", scan::kF6},
-    {"F7", scan::kF7},            {"F8", scan::kF8},            {"F9", scan::kF9},
-    {"F10", scan::kF10},          {"F11", scan::kF11},          {"F12", scan::kF12},
-};
-
-Key named(int code) { return code < 0 ? byte_key(-code) : scan_key(code); }
+// The entry of the one key table for a named key; the keys the table has
+// only as sequences (AltEnter, Unknown, the keypad, Space) have no name on
+// the page.
+const KeyInfo* named(std::string_view dom_key) {
+  for (const auto& [dom, name] : kDomNames)
+    if (dom_key == dom) dom_key = name;
+  for (const KeyInfo& k : kKeys) {
+    const std::string_view name = k.name;
+    if (name == "AltEnter" || name == "Unknown" || name == "Space" || name.substr(0, 2) == "KP") continue;
+    if (dom_key == name) return &k;
+  }
+  return nullptr;
+}
 
 // The one character of a key value, or 0 when it is a name or several.
 char32_t single_char(std::string_view s) {
@@ -68,23 +69,22 @@ std::optional<Key> web_key(std::string_view dom_key, unsigned mods) {
     return scan_key(scan::kUnknown);
   }
 
-  for (const NamedKey& k : kNamed) {
-    if (dom_key != k.name) continue;
-    switch (k.scan) {
-      case -key::kTab:
-        if (ctrl || alt) return std::nullopt;
-        return shift ? scan_key(scan::kShiftTab) : byte_key(key::kTab);
-      case -key::kEnter:  // a terminal sends CR for Shift- and Ctrl-Enter too
-        return alt && !ctrl ? scan_key(scan::kAltEnter) : byte_key(key::kEnter);
-      case -key::kEsc:
-        return byte_key(key::kEsc);
-      case -key::kBackspace:
-        return alt ? scan_key(scan::kUnknown) : byte_key(key::kBackspace);
-      default:
-        // A cursor or function key with modifiers is no key of the program's;
-        // taken all the same, so that Alt-Left does not leave the page.
-        return shift || ctrl || alt ? scan_key(scan::kUnknown) : named(k.scan);
-    }
+  const KeyInfo* k = named(dom_key);
+  if (k == nullptr) return std::nullopt;
+  switch (k->byte) {
+    case key::kTab:
+      if (ctrl || alt) return std::nullopt;
+      return shift ? scan_key(scan::kShiftTab) : byte_key(key::kTab);
+    case key::kEnter:  // a terminal sends CR for Shift- and Ctrl-Enter too
+      return alt && !ctrl ? scan_key(scan::kAltEnter) : byte_key(key::kEnter);
+    case key::kEsc:
+      return byte_key(key::kEsc);
+    case key::kBackspace:
+      return alt ? scan_key(scan::kUnknown) : byte_key(key::kBackspace);
+    default:
+      // A cursor or function key with modifiers is no key of the program's;
+      // taken all the same, so that Alt-Left does not leave the page.
+      return shift || ctrl || alt ? scan_key(scan::kUnknown) : key_of(*k);
   }
   return std::nullopt;
 }

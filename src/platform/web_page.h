@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace platform {

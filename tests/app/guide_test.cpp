@@ -28,10 +28,10 @@ class GuideTest : public ProgramTest {
     const int depth = ohjesyvyys;
     until_script_ends([] { opastus(); });
     std::vector<int> bars;
-    for (int i = depth; i < ohjesyvyys; ++i) bars.push_back(ohjepino[i]);
+    for (int i = depth; i < ohjesyvyys; ++i) bars.push_back(static_cast<int16_t>(ohjepino[i]));
     return bars;
   }
-  static int top_bar() { return ohjesyvyys > 0 ? ohjepino[ohjesyvyys - 1] : -1; }
+  static int top_bar() { return ohjesyvyys > 0 ? static_cast<int16_t>(ohjepino[ohjesyvyys - 1]) : -1; }
 };
 
 TEST_F(GuideTest, PagesAndBarsFollowTheLineCount) {
@@ -58,7 +58,7 @@ TEST_F(GuideTest, PagesAndBarsFollowTheLineCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_guide_state();
+    reset_app_state();
     data_file("RAOPAS", c.text);
     view(c.script);
     EXPECT_EQ(top_bar(), c.bar_on_screen);
@@ -76,7 +76,7 @@ TEST_F(GuideTest, LinesOfEightyOrMoreTakeOneRowEach) {
   std::string page;
   for (int i = 1; i <= 24; ++i) page += std::string(i % 2 ? 80 : 95, static_cast<char>('a' + i % 26)) + "\n";
   for (const std::string& text : {full + "\nseuraava\n" + full + "\n", page}) {
-    reset_guide_state();
+    reset_app_state();
     data_file("RAOPAS", text);
     view("");
     if (text == page) {

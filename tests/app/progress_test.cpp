@@ -117,6 +117,35 @@ TEST_F(ProgressTest, WrongWordsAreRefusedWithTheUsage) {
   EXPECT_EQ(aja({"SU"}, out, err), -1) << "not a command: the program itself";
 }
 
+// The review file is taken later at the exam's name prompt: a name that
+// prompt would refuse is refused here, with its rule, before anything is
+// written.
+TEST_F(ProgressTest, AReviewFileNameFollowsTheNamePromptsRules) {
+  historia(kHistoria);
+  const std::string pisin = std::string(61, 'k') + ".txt";
+  struct Case {
+    std::string nimi;
+    int tila;
+  };
+  const Case cases[] = {
+      {"kertaus.text", 2}, {"a.b.c", 2}, {"kertaus.exe", 2}, {"prn", 2},  {"Con", 2},
+      {"k?.txt", 2},       {"k*", 2},    {pisin + "x", 2},   {"€.txt", 2}, {"a\tb", 2},
+      {pisin, 0},          {"KERTAUS", 0}, {"alikansio.d/k.txt", 0},
+  };
+  ASSERT_EQ(::mkdir(dir_.file("alikansio.d").c_str(), 0700), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nimi);
+    std::string out, err;
+    EXPECT_EQ(aja({"--review-file", c.nimi, "K"}, out, err), c.tila) << err;
+    EXPECT_EQ(dir_.exists(c.nimi), c.tila == 0);
+    EXPECT_EQ(err.find("enintään 65 merkkiä") != std::string::npos, c.tila == 2) << err;
+  }
+  ::setenv("LANG", "sv_FI.UTF-8", 1);
+  std::string out, err;
+  EXPECT_EQ(aja({"--review-file", "a.b.c"}, out, err), 2);
+  EXPECT_NE(err.find("högst 65 tecken"), std::string::npos) << err;
+}
+
 TEST_F(ProgressTest, TheReviewFileIsReadBackAndScoredAsAnExam) {
   std::string out, err;
   EXPECT_EQ(aja({"--review-file", "kertaus.txt", "K"}, out, err), 1);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The direction of the layers: a file may include only headers of its own
 // layer and of the layers below it, no two modules depend on each other
-// through their headers, and only the platform layer talks to the terminal.
+// through their headers, and only the platform layer talks to the terminal
+// and opens, reads or writes files with POSIX or stdio calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,31 @@ const std::vector<std::string> kKerrokset = {"platform",  "console",  "bank", "c
 int taso(const std::string& kerros) {
   auto i = std::find(kKerrokset.begin(), kKerrokset.end(), kerros);
   return i == kKerrokset.end() ? -1 : static_cast<int>(i - kKerrokset.begin());
+}
+
+// Files that still do their own file I/O until it moves behind the platform.
+// This list must be empty: nothing is added to it, ever.
+const std::set<std::string> kOmaTiedostoIO = {"exercise/history.cpp", "app/progress.cpp"};
+
+// The POSIX or stdio file call on a line of code (comments out), or "": a
+// member call (ruutu.write) or a name of the platform's is none; a FILE* that
+// is only passed on is no I/O.
+std::string tiedostokutsu(std::string rivi) {
+  if (const size_t k = rivi.find("//"); k != std::string::npos) rivi.erase(k);
+  static const std::regex posix(
+      R"((^|[^\w.>:]|[^\w]::)(open|openat|creat|read|write|pread|pwrite|close|lseek|fstat|stat|lstat|mkdir|)"
+      R"(unlink|rename|ftruncate|fsync|fchmod|dup|dup2|pipe)\s*\()");
+  static const std::regex stdio(
+      R"(\b(fopen|freopen|fdopen|fread|fwrite|fclose|fgets|fgetc|getc|fputs|fputc|putc|fprintf|vfprintf|)"
+      R"(fscanf|fflush|fseek|ftell|popen|tmpfile)\s*\(|\b[io]?fstream\b)");
+  std::smatch m;
+  if (std::regex_search(rivi, m, posix)) return m[2].str() + "()";
+  if (std::regex_search(rivi, m, stdio)) {
+    std::string s = m[0].str();
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '('; }), s.end());
+    return s.find("fstream") != std::string::npos ? s : s + "()";
+  }
+  return "";
 }
 
 // A module is a header and its source: "bank/reader".
@@ -60,6 +86,9 @@ Tulos tarkasta(const fs::path& src) {
     while (std::getline(in, rivi)) {
       if (std::regex_search(rivi, m, paate) && kerros != "platform")
         t.virheet.push_back(nimi + ": includes <" + m[1].str() + ">, which only the platform may");
+      if (kerros != "platform" && !kOmaTiedostoIO.count(nimi))
+        if (const std::string kutsu = tiedostokutsu(rivi); !kutsu.empty())
+          t.virheet.push_back(nimi + ": file I/O with " + kutsu + ", which only the platform may");
       if (!std::regex_search(rivi, m, oma)) continue;
       const std::string kohde = m[1].str() + "/" + m[2].str();
       const int sen_taso = taso(m[1].str());
@@ -104,6 +133,13 @@ TEST(Layers, TheSourceTreeIncludesOnlyDownwardsWithoutCycles) {
   const Tulos t = tarkasta(fs::path(ZELVARIN_SOURCE_DIR) / "src");
   EXPECT_TRUE(t.virheet.empty()) << yhteen(t.virheet);
   EXPECT_GT(t.riippuu.size(), 20u) << "the check found too few modules to be reading the tree";
+  // An exempt file that has done with its own I/O leaves the list.
+  for (const std::string& nimi : kOmaTiedostoIO) {
+    std::ifstream in(fs::path(ZELVARIN_SOURCE_DIR) / "src" / nimi);
+    bool io = false;
+    for (std::string rivi; !io && std::getline(in, rivi);) io = !tiedostokutsu(rivi).empty();
+    EXPECT_TRUE(io) << nimi << " does no file I/O of its own: take it off the exemption list";
+  }
 }
 
 // The check itself, on a small tree with one fault of each kind.
@@ -122,10 +158,21 @@ TEST(Layers, EachKindOfFaultIsFound) {
   kirjoita("composition/pick.h", "#include \"composition/list.h\"\n");
   kirjoita("exercise/driver.cpp", "#include <termios.h>\n#include \"exercise/gone.h\"\n");
   kirjoita("tools/x.cpp", "\n");
+  kirjoita("documents/papers.cpp",
+           "  int fd = ::open(p, O_RDONLY);  // one call a line is enough\n"
+           "  ruutu.write(x); a->read(); platform::read_bytes(fd, b, 1); luetavu(); // ::close(fd)\n"
+           "  FILE* f = std::fopen(p, \"r\");\n"
+           "  if (write(fd, b, n) < 0) std::fprintf(stderr, \"x\");\n"
+           "  std::ofstream out(p);\n");
+  kirjoita("platform/files.cpp", "  ::read(fd, b, n);\n");
   const std::string v = yhteen(tarkasta(src).virheet);
   fs::remove_all(src);
   EXPECT_EQ(v,
             "bank/reader.cpp: includes \"composition/list.h\" of a higher layer\n"
+            "documents/papers.cpp: file I/O with open(), which only the platform may\n"
+            "documents/papers.cpp: file I/O with fopen(), which only the platform may\n"
+            "documents/papers.cpp: file I/O with write(), which only the platform may\n"
+            "documents/papers.cpp: file I/O with ofstream, which only the platform may\n"
             "exercise/driver.cpp: includes <termios.h>, which only the platform may\n"
             "exercise/driver.cpp: includes \"exercise/gone.h\", which is no header of a layer\n"
             "tools/x.cpp: not in a layer folder\n"

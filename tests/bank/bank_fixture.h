@@ -45,7 +45,7 @@ class BankTest : public testing_support::ProgramTest {
     EXPECT_EQ(avaadata(tiedostonimet[m][p][0], 1), 0);
     luetiedostorivi(versiorivi[p], 30);
     virhe_ = 0;
-    return luekyset(m, p, 0, &virhe_, 0, 1, 80);
+    return luekyset(m, p, 0, &virhe_, 0, 80);
   }
   // The logical lines of a file, kind and UTF-8 text, read for module m.
   std::vector<std::pair<int, std::string>> logical_lines(int16_t m, const std::string& bytes) {

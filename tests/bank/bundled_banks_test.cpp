@@ -42,11 +42,6 @@ struct Merkinta {
   std::vector<Solmu> solmut;  // the lettered nodes (T) or the entry itself (K)
 };
 
-// Files whose text is still being reworked: the shape checks and the clean
-// load are not held against them yet. Empty it as the files are mended.
-const std::set<std::string> kPendingFiles = {};
-bool pending(const std::string& nimi) { return kPendingFiles.count(nimi) != 0; }
-
 // A statement (K) or sub-statement (T) with its answer; `varsi` names its
 // entry, so the items of one stem share it.
 struct Vaittama {
@@ -82,14 +77,10 @@ class BundledBanks : public ProgramTest {
     const size_t kaytetty = ennen - backend().keys_left();
     const std::string nakyma = screen();
     std::string nimet;
-    bool odottava = false;
-    for (int p = 0; p < osia[m]; ++p) {
-      nimet += std::string(nimet.empty() ? "" : " ") + tiedostonimet[m][p][l];
-      odottava = odottava || pending(tiedostonimet[m][p][l]);
-    }
+    for (int p = 0; p < osia[m]; ++p) nimet += std::string(nimet.empty() ? "" : " ") + tiedostonimet[m][p][l];
     const bool puhdas = !loppui && osat == (1 << osia[m]) - 1 && kaytetty == 0 &&
                         nakyma.find_first_not_of(" \n") == std::string::npos;
-    if (!puhdas && !odottava)
+    if (!puhdas)
       ADD_FAILURE() << nimet << ": the load was not clean (parts loaded " << osat << ", " << kaytetty
                     << " keys waited for" << (loppui ? ", still waiting" : "") << "); the screen:\n" << nakyma;
     return puhdas;
@@ -280,7 +271,7 @@ TEST_F(BundledBanks, EveryExplanationFitsItsAnswerScreen) {
           if (osavaittamia[m]) tenttilista[ntenttilista++] = Tenttirivi{i, 4, ' ', 0, 1};
           tenttilista[ntenttilista++] = Tenttirivi{i, v->kirjain, ' ', 0, 1};
           keys("{Enter}");
-          naytavastaus(1, static_cast<int16_t>(ntenttilista - 1));
+          naytavastaus(Ohje::kJatka, static_cast<int16_t>(ntenttilista - 1));
           std::string seloste = v->seloste;
           std::string viimeinen = platform::cp437_to_utf8(seloste.substr(seloste.rfind('\n') + 1));
           EXPECT_NE(screen().find(viimeinen), std::string::npos)
@@ -363,7 +354,6 @@ TEST_F(BundledBanks, NoFileGivesItsAnswersAwayByTheirShape) {
       std::map<std::string, std::vector<Vaittama>> tiedostot;
       for (auto& v : vaittamat()) tiedostot[v.tiedosto].push_back(v);
       for (const auto& [nimi, kaikki] : tiedostot) {
-        if (pending(nimi)) continue;
         SCOPED_TRACE(nimi);
         int oikein = 0;
         int ehdottomia = 0, ehdottomia_oikein = 0;
@@ -454,7 +444,8 @@ class Sanasto {
         ++y;
       } else {
         yhteinen += idf_[*x];
-        ++x, ++y;
+        ++x;
+        ++y;
       }
     }
     const double pienempi = std::min(paino_[i], paino_[j]);
@@ -491,10 +482,10 @@ TEST_F(BundledBanks, NoStatementNearlyRepeatsAnotherEntry) {
   std::string liian;
   for (size_t i = 0; i < kaikki.size(); ++i) {
     const Vaittama& a = kaikki[i];
-    if (sanasto.sisalto(i) < kSanoja || pending(a.tiedosto)) continue;
+    if (sanasto.sisalto(i) < kSanoja) continue;
     for (size_t j = i + 1; j < kaikki.size(); ++j) {
       const Vaittama& b = kaikki[j];
-      if (sanasto.sisalto(j) < kSanoja || b.varsi == a.varsi || pending(b.tiedosto)) continue;
+      if (sanasto.sisalto(j) < kSanoja || b.varsi == a.varsi) continue;
       const double osuus = sanasto.osuus(i, j);
       if (osuus >= kLahes) liian += pari(a, b, osuus);
     }
@@ -510,7 +501,7 @@ TEST_F(BundledBanks, NearTwinsInAStemDoNotAlwaysDisagree) {
     if (!osavaittamia[m]) continue;
     lataa(m, 0);
     const std::vector<Vaittama> v = vaittamat();
-    if (v.empty() || pending(v[0].tiedosto)) continue;
+    if (v.empty()) continue;
     const Sanasto sanasto(v);
     int samat = 0, vastakkaiset = 0;
     std::string parit;

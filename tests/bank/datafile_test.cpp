@@ -28,6 +28,9 @@ TEST_F(BankTest, TrailerVariantsDecideWhetherTheFileIsOfficial) {
   std::string good = with_trailer("ab\r\ncd");
   std::string wrong_sum = good;
   wrong_sum.back() = static_cast<char>(wrong_sum.back() + 1);
+  // Only the high byte differs: a sum compared by its low byte would pass.
+  std::string wrong_hi = good;
+  wrong_hi[wrong_hi.size() - 2] = static_cast<char>(wrong_hi[wrong_hi.size() - 2] ^ 0x01);
   std::string ff_hi = good;
   ff_hi[ff_hi.size() - 2] = static_cast<char>(0xFF);
   const TrailerCase cases[] = {
@@ -36,6 +39,7 @@ TEST_F(BankTest, TrailerVariantsDecideWhetherTheFileIsOfficial) {
       {"cut after hi", good.substr(0, good.size() - 1), "ab\r\ncd", true},
       {"no end marker", "ab\r\ncd", "ab\r\ncd", true},
       {"wrong sum", wrong_sum, "ab\r\ncd", true},
+      {"wrong high byte of the sum", wrong_hi, "ab\r\ncd", true},
       {"0xFF in place of hi", ff_hi, "ab\r\ncd", true},
       {"0xFF inside the data", "ab\xFF" "cd", "ab", false},
       {"'$' arrives as the section sign", with_trailer("1$2"), "1\x15" "2", false},
@@ -52,6 +56,22 @@ TEST_F(BankTest, TrailerVariantsDecideWhetherTheFileIsOfficial) {
     EXPECT_EQ(shown, c.reported);
     EXPECT_EQ(backend().paused_ms - paused, c.reported ? 2000 : 0);
   }
+}
+
+// A name that stands for no regular file is as good as missing, and is
+// found so at once: a FIFO nobody writes, a device, a directory. A file
+// larger than the caller's limit too.
+TEST_F(BankTest, OnlyARegularFileIsOpened) {
+  ASSERT_EQ(::mkfifo(dir_.file("FIFO").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(dir_.file("KANSIO").c_str(), 0700), 0);
+  for (const char* name : {"FIFO", "/dev/zero", "/dev/null", "KANSIO"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(avaadata(name, 0), -1);
+  }
+  raw_file("ISO", std::string(1000, 'a'));
+  EXPECT_EQ(avaadata("ISO", 0, 999), -1);
+  EXPECT_EQ(avaadata("ISO", 0, 1000), 0);
+  suljedata();
 }
 
 TEST_F(BankTest, TheSumCoversTheDollarAsWritten) {

@@ -117,7 +117,10 @@ class BlockMemoryTest : public BankTest {
       char ref[16];
       std::snprintf(ref, sizeof ref, "01%03d", i);
       std::string v, e;
-      for (int k = 0; k < 12; ++k) v += " vvvvvvvvv", e += " sssssssssssss";
+      for (int k = 0; k < 12; ++k) {
+        v += " vvvvvvvvv";
+        e += " sssssssssssss";
+      }
       s += std::string(ref) + " + " + id + " väite " + std::to_string(i) + v + "\n";
       s += std::string(ref) + " ! selitys " + std::to_string(i) + e + "\n";
     }
@@ -177,7 +180,7 @@ TEST_F(BankTest, EscAfterAKeyWaitInASmallFileAbandonsAtTheNextLine) {
   // The order report at 01002 waits for Space; the Esc behind it is then
   // waiting, and the reading stops before the line after the report.
   keys("{Space} {ahead} {Esc}");
-  EXPECT_EQ(luekyset(0, 0, 0, &virhe_, 0, 1, 80), 0);
+  EXPECT_EQ(luekyset(0, 0, 0, &virhe_, 0, 80), 0);
   EXPECT_EQ(virhe_, 1);
   EXPECT_EQ(backend().keys_left(), 0u);
   EXPECT_EQ(nkyseptr, 3);

@@ -60,7 +60,7 @@ class Drawing : public ProgramTest {
   int16_t draw(int16_t tapa, const std::string& dialogue = "{Enter}") {
     keys(dialogue);
     int16_t virallinen = 5, sivuja = -1;
-    int16_t r = tenttiin(0, tapa, virallinen, sivuja);
+    int16_t r = tenttiin(Kutsuja::kHarjoitus, static_cast<Kyselytapa>(tapa), virallinen, sivuja);
     EXPECT_EQ(virallinen, 0);
     sivut_ = sivuja;
     return r;
@@ -72,7 +72,7 @@ TEST_F(Drawing, KExamTakesTheTableCountsFromEveryGroup) {
   siemen(12345);
   build_k_bank(k_exam_groups(2));
   ASSERT_EQ(draw(2), 0);
-  EXPECT_EQ(kyselytapa, 2);
+  EXPECT_EQ(kyselytapa, Kyselytapa::kArvottu);
   EXPECT_EQ(ntenttilista, 60);
   EXPECT_EQ(part_count(0), 10);
   EXPECT_EQ(part_count(1), 30);
@@ -272,7 +272,7 @@ TEST_F(Pages, ContinuedPageRepeatsItsStem) {
   EXPECT_EQ(pages(), expected);
   nollaamerkit();
   keys("{Esc}");
-  EXPECT_EQ(naytasivu(3, 0, 4), 27);
+  EXPECT_EQ(naytasivu(3, 0, Ohje::kSeuraavaSivulle), 27);
   EXPECT_EQ(row(1), std::string(27, ' ') + "     *** SUURI, sivu 3 ***");
   EXPECT_EQ(row(4), "Runko 01001");
   EXPECT_EQ(row(7), "│ ? │ Ala 01001M");
@@ -293,7 +293,7 @@ TEST_F(Pages, HeightsMatchWhatTheScreenDraws) {
   nollaamerkit();
   for (int16_t s = 1; s <= n; ++s) {
     keys("{Esc}");
-    naytasivu(s, 0, 4);
+    naytasivu(s, 0, Ohje::kSeuraavaSivulle);
     for (int i = 0; i < ntenttilista; ++i)
       if (tenttilista[i].sivu == s && on_alavaite(tenttilista[i])) {
         EXPECT_GE(tenttilista[i].ruuturivi, 4);

@@ -50,7 +50,7 @@ TEST_F(PartChoice, DialogueAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     platform::install_headless(c.keys);
-    int16_t n = osavalinta(0);
+    int16_t n = osavalinta(Kutsuja::kHarjoitus);
     ASSERT_EQ(n, static_cast<int16_t>(c.osat.size()));
     ASSERT_EQ(nvalitutosat, n);
     for (size_t i = 0; i < c.osat.size(); ++i) EXPECT_EQ(valitutosat[i], c.osat[i]);
@@ -61,7 +61,7 @@ TEST_F(PartChoice, DialogueAnswers) {
 TEST_F(PartChoice, DialogueScreenAndExaminerHint) {
   build_k_bank(k_exam_groups());
   keys("{Enter}");
-  osavalinta(0);
+  osavalinta(Kutsuja::kHarjoitus);
   EXPECT_EQ(row(1), "Moduli koostuu osista");
   EXPECT_EQ(row(3), "    1. HÄTÄLIIKENNE JA ASEMAN TURVALLISUUS");
   EXPECT_EQ(row(7), "Valitse osat, jotka haluat nyt käydä läpi, antamalla näiden numerot.");
@@ -69,13 +69,13 @@ TEST_F(PartChoice, DialogueScreenAndExaminerHint) {
   EXPECT_EQ(screen().find("Pätevyystutkija"), std::string::npos);
 
   platform::install_headless("{Enter}");
-  osavalinta(1);
+  osavalinta(Kutsuja::kKoesarja);
   EXPECT_EQ(row(8), "Pätevyystutkija: Valitse aina 1 2 3");
   EXPECT_EQ(attr(1, 8), 12);
 
   // The hidden caller never asks.
   platform::install_headless("");
-  EXPECT_EQ(osavalinta(2), 3);
+  EXPECT_EQ(osavalinta(Kutsuja::kOhjausnappain), 3);
   EXPECT_EQ(valitutosat[2], 2);
 }
 
@@ -83,17 +83,17 @@ TEST_F(PartChoice, ExamCountsFollowTheTable) {
   build_k_bank(k_exam_groups());
   Maarat m{};
   valitse({1});
-  kysemaarat(2, m);
+  kysemaarat(Kyselytapa::kArvottu, m);
   EXPECT_EQ(summa(m, 0), 10);
   EXPECT_EQ(summa(m, 1), 30);
   EXPECT_EQ(summa(m, 2), 20);
   reset_program_state();
   build_t_bank(1, t1_exam_groups());
-  kysemaarat(2, m);
+  kysemaarat(Kyselytapa::kArvottu, m);
   EXPECT_EQ(summa(m), 15);
   reset_program_state();
   build_t_bank(2, {t_group(1, 5)});
-  kysemaarat(2, m);
+  kysemaarat(Kyselytapa::kArvottu, m);
   EXPECT_EQ(summa(m), 15);
 }
 
@@ -104,14 +104,14 @@ TEST_F(PartChoice, EveryStatementOfTheChosenParts) {
     for (auto& r : m)
       for (auto& c : r) c = -1;
     valitse({2, 0});
-    kysemaarat(tapa, m);
+    kysemaarat(static_cast<Kyselytapa>(tapa), m);
     EXPECT_EQ(m[0][0], 4);
     EXPECT_EQ(m[0][1], 6);
     EXPECT_EQ(m[0][2], 0);  // beyond nryhmat
     EXPECT_EQ(m[2][0], 3);
     EXPECT_EQ(summa(m), 13);
     valitse({1});
-    kysemaarat(tapa, m);
+    kysemaarat(static_cast<Kyselytapa>(tapa), m);
     EXPECT_EQ(summa(m), 0);
   }
 }
@@ -122,7 +122,7 @@ TEST_F(PartChoice, BrowsingAllocatesInProportionWithinBounds) {
     siemen(seed);
     valitse({0, 1, 2});
     Maarat m{};
-    kysemaarat(1, m);
+    kysemaarat(Kyselytapa::kSelailu, m);
     EXPECT_EQ(summa(m), 50);
     for (int p = 0; p < kOsia; ++p)
       for (int g = 0; g < kRyhmia; ++g) {
@@ -132,7 +132,7 @@ TEST_F(PartChoice, BrowsingAllocatesInProportionWithinBounds) {
   }
   valitse({2});
   Maarat m{};
-  kysemaarat(1, m);
+  kysemaarat(Kyselytapa::kSelailu, m);
   EXPECT_EQ(summa(m), 50);
   EXPECT_EQ(summa(m, 2), 50);
 }

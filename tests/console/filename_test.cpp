@@ -69,14 +69,39 @@ TEST_F(FileNameTest, ClassifiesDevicesExtensionsAndWildcards) {
   }
 }
 
-TEST_F(FileNameTest, PromptOffersTheDefaultInGreenAndEnterTakesItUnchecked) {
-  dir_.write("A0001.011", "old");
+TEST_F(FileNameTest, PromptOffersTheDefaultInGreenAndEnterTakesIt) {
   int16_t kind = enter("{Enter}", 1, "A0001.011");
   EXPECT_EQ(kind, 0);
   EXPECT_STREQ(tulos_, "A0001.011");
   EXPECT_EQ(row(1), "Nimeä koetekstin tiedosto: A0001.011");
   EXPECT_EQ(attr(28, 1), 2);
   EXPECT_EQ(screen().find("löytyy"), std::string::npos);
+}
+
+// A default that names an existing file is no leave to overwrite it: Enter
+// asks as a typed name does, and a no withdraws the default.
+TEST_F(FileNameTest, AnExistingDefaultIsAskedAboutToo) {
+  dir_.write("A0001.011", "old");
+  EXPECT_EQ(enter("{Enter} E {Enter}", 1, "A0001.011"), 27);
+  EXPECT_EQ(row(2), "Tiedosto löytyy ennestään. Kirjoitanko päälle? K/E E");
+  EXPECT_EQ(oletus_[1], 0);
+  ruutu.clrscr();
+  EXPECT_EQ(enter("{Enter} K", 1, "A0001.011"), 0);
+  EXPECT_STREQ(tulos_, "A0001.011");
+}
+
+// A document goes to a regular file or a new name; a FIFO or a device typed
+// as a file is refused like a bad name, and the ports keep their keywords.
+TEST_F(FileNameTest, AFifoOrADeviceIsNoFileName) {
+  ASSERT_EQ(::mkfifo(dir_.file("PUTKI").c_str(), 0600), 0);
+  for (const char* typed : {"putki", "/dev/null"}) {
+    SCOPED_TRACE(typed);
+    ruutu.clrscr();
+    EXPECT_EQ(enter(std::string(typed) + " {Enter}", 1), -2);
+    EXPECT_NE(screen().find("Kelvoton tiedoston nimi"), std::string::npos);
+    EXPECT_EQ(screen().find("löytyy"), std::string::npos);
+  }
+  EXPECT_EQ(enter("lpt1 {Enter}", 1), 1);
 }
 
 TEST_F(FileNameTest, RefusedNameWithdrawsTheDefault) {

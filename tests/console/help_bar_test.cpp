@@ -12,10 +12,10 @@ using testing_support::ProgramTest;
 class HelpBarTest : public ProgramTest {};
 
 TEST_F(HelpBarTest, HistoryKeepsTheFiveLatestAndPopsBackToEmpty) {
-  for (int c = 1; c <= 6; ++c) nappainohje(static_cast<int16_t>(c));
+  for (int c = 1; c <= 6; ++c) nappainohje(static_cast<Ohje>(c));
   ASSERT_EQ(ohjesyvyys, 5);
-  EXPECT_EQ(ohjepino[0], 2);
-  EXPECT_EQ(ohjepino[4], 6);
+  EXPECT_EQ(ohjepino[0], Ohje::kKeskeyta);
+  EXPECT_EQ(ohjepino[4], Ohje::kSeuraavaTakaisin);
   // Pops show 5, 4, 3, 2 and then the empty bar, however often.
   const char* shown[] = {
       "Enter  Seuraava │ PgDn  Seur. sivu │ PgUp  Edell. sivu │ Esc  Keskeytä",
@@ -26,7 +26,7 @@ TEST_F(HelpBarTest, HistoryKeepsTheFiveLatestAndPopsBackToEmpty) {
       "",
   };
   for (const char* want : shown) {
-    nappainohje(-1);
+    nappainohje(Ohje::kEdellinen);
     std::string bar = row(25);
     EXPECT_EQ(bar.empty() ? bar : bar.substr(bar.find_first_not_of(' ')), want);
   }
@@ -34,12 +34,12 @@ TEST_F(HelpBarTest, HistoryKeepsTheFiveLatestAndPopsBackToEmpty) {
 }
 
 TEST_F(HelpBarTest, TabLineDependsOnTheModifier) {
-  nappainohje(4);
+  nappainohje(Ohje::kSeuraavaSivulle);
   EXPECT_EQ(sarkainrivi, 1);
   EXPECT_NE(row(24).find("TAB  Seuraava │ Shift-TAB  Edellinen"), std::string::npos);
-  nappainohje(260);
+  nappainohje(ilman_edellista(Ohje::kSeuraavaSivulle));
   EXPECT_EQ(row(24).substr(row(24).find_first_not_of(' ')), "TAB  Seuraava");
-  nappainohje(3);
+  nappainohje(Ohje::kSeuraava);
   EXPECT_EQ(sarkainrivi, 0);
   EXPECT_NE(row(25).find("Enter  Seuraava │ Esc  Keskeytä"), std::string::npos);
   EXPECT_EQ(attr(1, 25), 0x6F);
@@ -70,7 +70,7 @@ TEST_F(HelpBarTest, BarLeavesTheMainAreaAsItWas) {
   ruutu.window(5, 3, 60, 20);
   ruutu.textattr(0x0B);
   ruutu.gotoxy(7, 4);
-  nappainohje(9);
+  nappainohje(Ohje::kTarkastaSivuilla);
   EXPECT_EQ(platform::current_area(), &ruutu);
   EXPECT_EQ(ruutu.left(), 5);
   EXPECT_EQ(ruutu.bottom(), 20);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The document path: deferred line ends and tabs, the end marker, the
 // ISO 8859-1 translation, the destinations and the spooler.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/output.h"
+#include "platform/devices.h"
 #include "console/state.h"
 #include "platform/cp437.h"
+#include "platform/safe_files.h"
 #include "support/harness.h"
 
 using testing_support::ProgramTest;
@@ -67,13 +71,17 @@ TEST_F(OutputTest, EndMarkerEndsThePageClosesAndClearsTheCounters) {
 TEST_F(OutputTest, TranslationMapsOnlyWhileActive) {
   const std::string text = "äöåÄÖÅ§·■╗é"_c;
   const std::string iso = "\xE4\xF6\xE5\xC4\xD6\xC5\xA7\x2E\xB7\xBF\xE9";
-  char out[32];
+  auto muunnettu = [](const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) out += static_cast<char>(tulostinmerkki(c));
+    return out;
+  };
   tulostinmuunnos = 0;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = -1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), text);
+  EXPECT_EQ(muunnettu(text), text);
   tulostinmuunnos = 1;
-  EXPECT_EQ(std::string(tulostinteksti(out, text.c_str())), iso);
+  EXPECT_EQ(muunnettu(text), iso);
   for (int c = 32; c < 127; ++c) EXPECT_EQ(tulostinmerkki(static_cast<unsigned char>(c)), c);
   EXPECT_EQ(tulostinmerkki(0xFF), 0xBF);
   EXPECT_EQ(tulostinmerkki(0x9F), 'f');
@@ -84,7 +92,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   tulostinmuunnos = -1;
   keys("T doc.txt {Enter}");
   char oletus[2] = "";
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 0);
   EXPECT_STREQ(tiedostopuskuri, "DOC.TXT");
   EXPECT_EQ(tulostinmuunnos, 1);
   tulosta(&tuloste, "ä%cö"_c, kDokumentinLoppu);
@@ -92,7 +100,7 @@ TEST_F(OutputTest, FileGetsIsoAndConsoleStaysInTheScreenCodePage) {
   EXPECT_EQ(tulostinmuunnos, -1) << "idle again after the end marker";
 
   keys("T con {Enter}");
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 3);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 3);
   EXPECT_EQ(tulostinmuunnos, -1) << "the screen never translates";
   tulosta(&tuloste, "%s", "Näyttö\n"_c);
   tulosta(&tuloste, "%c", kDokumentinLoppu);
@@ -103,14 +111,14 @@ TEST_F(OutputTest, DestinationQuestionPrinterFileAndEsc) {
   setenv("ZELVARIN_PRN", ("cat > " + dir_.file("spool.out")).c_str(), 1);
   char oletus[2] = "";
   keys("{Esc}");
-  EXPECT_EQ(tulostekohde(0, tuloste, 0, oletus), 27);
+  EXPECT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 27);
   ruutu.clrscr();
-  until_script_ends([&] { tulostekohde(1, tuloste, 1, oletus); });
+  until_script_ends([&] { tulostekohde(Kutsuja::kKoesarja, tuloste, 1, oletus); });
   EXPECT_EQ(row(1), "Kirjoittimelle vai Tiedostoksi? K/T K");
   EXPECT_EQ(row(2), "Pätevyystutkija: Valitse aina K!");
   EXPECT_EQ(attr(1, 2), 12);
   keys("T {Esc} {Enter}");  // Esc at the name asks the question again
-  EXPECT_EQ(tulostekohde(1, tuloste, 1, oletus), 2);
+  EXPECT_EQ(tulostekohde(Kutsuja::kKoesarja, tuloste, 1, oletus), 2);
   EXPECT_NE(screen().find("Nimeä kaavaintekstin tiedosto: "), std::string::npos);
   EXPECT_STREQ(tiedostopuskuri, "prn");
   tulosta(&tuloste, "ä§\f\tb%c"_c, kDokumentinLoppu);
@@ -121,7 +129,7 @@ TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
   ASSERT_EQ(::mkdir(dir_.file("kansio.d").c_str(), 0755), 0);
   char oletus[2] = "";
   keys("T ./kansio.d/../kansio.d/koe.txt {Enter}");
-  ASSERT_EQ(tulostekohde(0, tuloste, 0, oletus), 0);
+  ASSERT_EQ(tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus), 0);
   tulosta(&tuloste, "sivu%c", kDokumentinLoppu);
   EXPECT_EQ(dir_.read("kansio.d/koe.txt"), "sivu\r\n\f");
 }
@@ -129,7 +137,7 @@ TEST_F(OutputTest, ADocumentGoesToAPathThroughDirectoriesWithDots) {
 TEST_F(OutputTest, HintOnTheBottomRowStaysBelowTheQuestion) {
   char oletus[2] = "";
   ruutu.gotoxy(1, 25);
-  until_script_ends([&] { tulostekohde(1, tuloste, 0, oletus); });
+  until_script_ends([&] { tulostekohde(Kutsuja::kKoesarja, tuloste, 0, oletus); });
   EXPECT_EQ(row(24), "Kirjoittimelle vai Tiedostoksi? K/T K");
   EXPECT_EQ(row(25), "Pätevyystutkija: Valitse aina K!");
 }
@@ -145,6 +153,42 @@ TEST_F(OutputTest, SpoolerDecodesIsoWhileTranslating) {
 
 // A failed spooler is reported at the close, and the report stays until a
 // key: the next screen would wipe it.
+// A print command that takes nothing, or does not end once it has the whole
+// document, is killed after the wait and reported as a printer that did not
+// open; one that reads and ends is waited for.
+TEST_F(OutputTest, APrintCommandThatHangsIsKilledAfterTheWait) {
+  platform::set_port_wait_ms(300);
+  const std::string pid = dir_.file("pid");
+  struct Case {
+    std::string command;
+    size_t size;  // of the document
+    bool ok;
+  };
+  const Case cases[] = {
+      {"echo $$ > " + pid + "; exec sleep 600", 10, false},             // never reads
+      {"echo $$ > " + pid + "; exec sleep 600", 1 << 20, false},        // a pipe-full and more
+      {"echo $$ > " + pid + "; cat >/dev/null; exec sleep 600", 10, false},  // reads, never ends
+      {"echo $$ > " + pid + "; cat >/dev/null; sleep 0.1", 1 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + std::to_string(c.size));
+    ruutu.clrscr();
+    setenv("ZELVARIN_PRN", c.command.c_str(), 1);
+    ASSERT_EQ(avaakirjoitin(tuloste), 2);
+    keys("{Enter}");
+    EXPECT_TRUE(until_script_ends([&] {
+      tulostateksti(&tuloste, std::string(c.size, 'x'));
+      tulosta(&tuloste, "%c", kDokumentinLoppu);
+    }));
+    EXPECT_EQ(tuloste.epaonnistui(), !c.ok);
+    EXPECT_EQ(screen().find("PRN ei aukea") != std::string::npos, !c.ok) << screen();
+    const long child = std::atol(dir_.read("pid").c_str());
+    ASSERT_GT(child, 0);
+    EXPECT_NE(::kill(static_cast<pid_t>(child), 0), 0) << "the command is gone";
+  }
+  platform::set_port_wait_ms(0);
+}
+
 TEST_F(OutputTest, AFailedSpoolerIsReportedAtCloseUntilAKey) {
   setenv("ZELVARIN_PRN", "false", 1);
   ASSERT_EQ(avaakirjoitin(tuloste), 2);
@@ -166,7 +210,7 @@ TEST_F(OutputTest, APrinterThatCannotBeOpenedIsNamedBeforeTheQuestionAgain) {
     else setenv("PATH", dir_.path().c_str(), 1);  // a directory without lp
     char oletus[2] = "";
     keys("K");
-    const int16_t kohde = tulostekohde(0, tuloste, 0, oletus);
+    const int16_t kohde = tulostekohde(Kutsuja::kHarjoitus, tuloste, 0, oletus);
     setenv("PATH", path.c_str(), 1);
     unsetenv("ZELVARIN_PRN");
     EXPECT_EQ(kohde, -1);
@@ -186,9 +230,12 @@ TEST_F(OutputTest, DocumentTextNeverReachesAShell) {
 }
 
 TEST_F(OutputTest, WriteFailuresAreRemembered) {
-  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink("/dev/full"), 0, "/dev/full"));
+  ASSERT_TRUE(tuloste.avaa(platform::open_file_sink(dir_.file("doc")), 0, "doc"));
+  platform::set_write_fault(0, ENOSPC);  // a full disk
   tulosta(&tuloste, "x%c", kDokumentinLoppu);
+  platform::set_write_fault(0, 0);
   EXPECT_TRUE(tuloste.epaonnistui());
+  EXPECT_FALSE(dir_.exists("doc"));
 }
 
 TEST_F(OutputTest, TodayComesFromTheClock) {

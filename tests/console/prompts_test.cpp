@@ -118,13 +118,29 @@ TEST_F(PromptsTest, AKeyOfNoUseBeepsAndChangesNothing) {
          return std::string();
        }},
       {"ohjeluku", "{Down} >", "{Down} {Unknown} >", [] {
-         nappainohje(4);
+         nappainohje(Ohje::kSeuraavaSivulle);
          ohjeluku();
          return std::string();
        }},
       {"riviluku", "{Down} {Up} {Up}", "{Down} {Unknown} {Up} {Up}", [] {
          ruutu.gotoxy(9, 4);
          riviluku(4, 3, 4);
+         return std::string();
+       }},
+      // A paste is one such key where no text is typed: its line end
+      // accepts nothing, its letters answer nothing.
+      {"kysy, a paste", "2", "{paste:1~2~} 2", [] { return std::to_string(kysy("P: ", "12\x1b", '1')); }},
+      {"odotaenter, a paste", "{Enter}", "{paste:~} {Enter}", [] {
+         odotaenter();
+         return std::string();
+       }},
+      {"odotakuittaus, a paste", "x", "{paste:x} x", [] {
+         odotakuittaus();
+         return std::string();
+       }},
+      {"ohjeluku, a paste", "{Down} >", "{Down} {paste:>} >", [] {
+         nappainohje(Ohje::kSeuraavaSivulle);
+         ohjeluku();
          return std::string();
        }},
   };
@@ -155,6 +171,35 @@ TEST_F(PromptsTest, AKeyOfNoUseBeepsAndChangesNothing) {
   }
 }
 
+// A paste into line input types its first line; the pasted line end never
+// accepts the line (the script's last Enter does), and what follows the
+// first line or does not fit beeps once.
+TEST_F(PromptsTest, LineInputTakesTheFirstLineOfAPaste) {
+  const struct {
+    const char* keys;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"{paste:viite.txt~KKKK} {Enter}", "viite.txt", 1},
+      {"a {paste:bc} d {Enter}", "abcd", 0},
+      {"{paste:ab~} {Enter}", "ab", 0},
+      {"{paste:abcdefghijkl} {Enter}", "abcdefghij", 1},
+      {"{paste:~x} y {Enter}", "y", 1},
+      {"{paste:} {Enter}", "", 1},
+      {"{paste:a<b>} {Enter}", "a<b>", 0},  // no help mode from pasted text
+      {"{paste:äö} {BS} {Enter}", "\x84", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto& b = platform::install_headless(c.keys);
+    char buf[13];
+    buf[0] = 10;
+    EXPECT_STREQ(luerivi(buf), c.text);
+    EXPECT_EQ(b.beeps, c.beeps);
+    EXPECT_EQ(b.keys_left(), 0u);
+  }
+}
+
 // Before any bar was shown, < still puts the cursor on the bar row.
 TEST_F(PromptsTest, HelpReadingModeBeforeAnyBar) {
   keys("<");
@@ -166,14 +211,14 @@ TEST_F(PromptsTest, HelpReadingModeBeforeAnyBar) {
 }
 
 TEST_F(PromptsTest, HelpReadingModeMovesOverTheBarRows) {
-  nappainohje(3);  // one row
+  nappainohje(Ohje::kSeuraava);  // one row
   keys("{Down} >");
   ohjeluku();
   EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(PromptsTest, HelpReadingModeBeepsPastTheEnds) {
-  nappainohje(4);
+  nappainohje(Ohje::kSeuraavaSivulle);
   auto& b = platform::install_headless("{Down} {Down} {Up} {Up} x");
   ohjeluku();
   EXPECT_EQ(b.beeps, 3);  // second Down, second Up, and x (not '>')

@@ -74,7 +74,7 @@ class AnswerFileTest : public ProgramTest {
 TEST_F(AnswerFileTest, AnswerFileHoldsHeaderGridAndMarkedPaper) {
   t1_exam("+-+-?+--++++");
   keys("{Enter}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   EXPECT_NE(screen().find("Tentin vastaukset ovat nyt tiedostossa E261222.000"), std::string::npos);
   const std::string got = dir_.read("E261222.000");
   EXPECT_EQ(got, fixture("t1_answers.txt", got));
@@ -85,7 +85,7 @@ TEST_F(AnswerFileTest, SwedishAnswerFileTotalsUnderTulosAndThePartUnderResultat)
   t1_exam("+-+-?+--++++");
   kieli = tekstikieli = 1;
   keys("{Enter}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   const std::string got = dir_.read("E261222.000");
   EXPECT_NE(got.find("\r\n      Tulos 7/12\r\n\r\n      T1S.TXT T1-1\r\n      Resultat 7/12.\r\n"), std::string::npos)
       << got.substr(0, 400);
@@ -114,7 +114,7 @@ TEST_F(AnswerFileTest, TheScreenLayoutComesBackAfterTheAnswerFile) {
   ntenttilista = 0;
   tenttilista[ntenttilista++] = {0, 0, '+', 0, 0};
   keys("{Enter}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   EXPECT_NE(dir_.read("E261222.000").find("Tämä väite on niin pitkä"), std::string::npos);
   EXPECT_EQ(paperiasu, 0);
   EXPECT_EQ(rivi.maxlen, 67);
@@ -128,7 +128,7 @@ TEST_F(AnswerFileTest, KResultGridListsEveryStatementColumnByColumn) {
   for (int16_t i = 0; i < 9; ++i) tenttilista[ntenttilista++] = {i, 0, static_cast<uint8_t>(marks[i]), 0, 0};
   tenttilista[ntenttilista++] = {9, 0, '+', 0, 0};
   keys("{Enter}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   const std::string got = dir_.read("E261222.000");
   EXPECT_NE(got.find("      Tulos 7/10\r\n"
                      "\r\n      RASOS K-1\r\n"
@@ -161,7 +161,7 @@ TEST_F(AnswerFileTest, AnswerFileTakesTheNextFreeNumberOfTheDay) {
     ntenttilista = 0;
     tenttilista[ntenttilista++] = {0, 0, '+', 0, 0};
     keys("{Enter}");
-    tallennatentti(0, 1);
+    tallennatentti(Kutsuja::kHarjoitus, 1);
     EXPECT_TRUE(dir_.exists(c.expected));
     for (const auto& name : c.present) EXPECT_EQ(dir_.read(name), "x");
   }
@@ -181,7 +181,7 @@ TEST_F(AnswerFileTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll)
 
   // First the user gives up: the failure is reported and nothing is lost.
   keys("K {Esc}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   const std::string s = screen();
   EXPECT_NE(s.find("kirjoittaminen ei onnistu tiedostoon E261222.000\n"
                    "Tarkista, onko levyke kirjoitussuojattuK\n"
@@ -202,7 +202,7 @@ TEST_F(AnswerFileTest, UnwritableDirectoryKeepsTheAnswersAndARetryWritesThemAll)
   ASSERT_EQ(::chdir(gone.c_str()), 0);
   ::rmdir(gone.c_str());
   keys("K {Enter}");
-  tallennatentti(0, 1);
+  tallennatentti(Kutsuja::kHarjoitus, 1);
   EXPECT_NE(screen().find("Tentin vastaukset ovat nyt tiedostossa E261222.000"), std::string::npos);
   const std::string got = dir_.read("E261222.000");
   EXPECT_EQ(got, fixture("t1_answers.txt", got)) << "the complete file";

@@ -97,7 +97,8 @@ TEST_F(HostileReference, EachHostileFileIsRefusedWithItsMessageAndTheBankStays) 
        "Väittämää T1-1 01001Z ei löydy tietopankista T1.TXT"},
       {"lower-case letter", 1, "v\r\nT1.TXT T1-1\r\n01001a\r\n", "E {Enter}", -1,
        "Väittämää T1-1 01001a ei löydy tietopankista T1.TXT"},
-      {"3 000 statement lines", 0, three_thousand, "E", -1, "Väittämiä on ylenmäärin!"},
+      // One statement listed again and again: refused at its second line.
+      {"3 000 copies of one statement", 0, three_thousand, "E", -1, "syykoodi=1"},
       // A NUL first empties the identification; a form feed ends line 2.
       {"every byte value", 0, bytes256, "E", -2, "Väittämätiedosto VIITE virheellinen"},
       {"random junk", 0, random_junk(5000, 7), "E", -2, "Väittämätiedosto VIITE virheellinen"},
@@ -196,6 +197,49 @@ TEST_F(HostileReference, ARepeatedPartLineIsRefused) {
   EXPECT_NE(screen().find("syykoodi=1"), std::string::npos) << screen();
   EXPECT_LE(nvalitutosat, 1);
   EXPECT_EQ(sarjavalmis, 0);
+}
+
+// A statement listed twice would be answered and scored twice: refused like
+// a part line given twice. The same number in another part is no repeat.
+TEST_F(HostileReference, AStatementListedTwiceIsRefused) {
+  struct Case {
+    const char* name;
+    int16_t module;
+    const char* file;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"K statement twice", 0, "v\r\nRASOS K-1\r\n01001\r\n01002\r\n01001\r\n", true},
+      {"K letter ignored", 0, "v\r\nRASOS K-1\r\n01001\r\n01001A\r\n", true},
+      {"sub-statement twice", 1, "v\r\nT1.TXT T1-1\r\n01001\r\n01001A\r\n01001B\r\n01001A\r\n", true},
+      {"stem twice", 1, "v\r\nT1.TXT T1-1\r\n01001\r\n01001A\r\n01001\r\n01001B\r\n", true},
+      {"same number, other part", 0, "v\r\nRASOS K-1\r\n01001\r\nRAMAA K-2\r\n01001\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramTest::SetUp();
+    load(c.module);
+    int16_t virallinen = 0;
+    EXPECT_EQ(read(c.file, "E {Enter}", virallinen), c.refused ? -1 : 0);
+    EXPECT_EQ(screen().find("syykoodi=1") != std::string::npos, c.refused) << screen();
+  }
+}
+
+// A name that is no regular file, or a file larger than any reference file,
+// gets the message of a missing file at once, and the program goes on.
+TEST_F(HostileReference, AFileThatIsNoReferenceFileIsMissing) {
+  load(0);
+  ASSERT_EQ(::mkfifo(dir_.file("PUTKI").c_str(), 0600), 0);
+  dir_.write("ISO", "v\r\nRASOS K-1\r\n" + std::string(1 << 20, '\n'));
+  for (const char* name : {"putki", "/dev/zero", "iso"}) {
+    SCOPED_TRACE(name);
+    ruutu.clrscr();
+    keys(std::string(name) + " {Enter} E {Enter}");
+    int16_t virallinen = 0, r = -2;
+    EXPECT_TRUE(until_script_ends([&] { r = viitteenluku(virallinen); }));
+    EXPECT_EQ(r, -1);
+    EXPECT_NE(screen().find("ei löydy"), std::string::npos) << screen();
+  }
 }
 
 }  // namespace

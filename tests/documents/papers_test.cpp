@@ -55,7 +55,7 @@ class PapersTest : public ProgramTest {
   std::string write_paper(int16_t tapa, int16_t kaavain) {
     const std::string path = dir_.file("out.txt");
     EXPECT_TRUE(tuloste.avaa(platform::open_file_sink(path), 0, "OUT.TXT"));
-    kirjoitakoe(tapa, &tuloste, kaavain, kEtuliite);
+    kirjoitakoe(static_cast<Kutsuja>(tapa), &tuloste, kaavain, kEtuliite);
     EXPECT_FALSE(tuloste.auki()) << "the end marker closes the document";
     return dir_.read("out.txt");
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reference files: written after a series and read back into the same list,
 // the bank switch to the other language, and every way a file is refused.
+#include <cstdio>
 #include <cstring>
 
 #include "bank/lines.h"
@@ -47,7 +48,7 @@ TEST_F(ReferenceTest, KSeriesWrittenAndReadBackIntoTheSameList) {
   const auto before = list();
   std::strcpy(tutkintoviite, "007 1.1.2000 /5");
   keys("K viite.txt {Enter}");
-  tallennatentti(1, 0);
+  tallennatentti(Kutsuja::kKoesarja, 0);
   EXPECT_EQ(dir_.read("viite.txt"),
             "007 1.1.2000 /5\r\nRASOS K-1\r\n01003\r\n01001\r\nRAMAA K-2\r\n04001\r\nRALII K-3\r\n"
             "09002\r\n09001\r\n\r\f");
@@ -90,7 +91,7 @@ TEST_F(ReferenceTest, OnlyARefusalOrAFailureSettlesTheSeries) {
     SCOPED_TRACE(c.name);
     sarjavalmis = 0;
     keys(c.script);
-    ASSERT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    ASSERT_TRUE(until_script_ends([] { tallennatentti(Kutsuja::kKoesarja, 0); }));
     EXPECT_EQ(sarjavalmis, c.sarjavalmis);
   }
   EXPECT_TRUE(dir_.exists("viite.txt"));
@@ -103,7 +104,7 @@ TEST_F(ReferenceTest, ReferenceFileIsNeverTranslatedAndReadsBackAsWritten) {
   std::strcpy(tutkintoviite, "äö1 §"_c);
   tulostinmuunnos = -1;  // ISO given on the command line
   keys("K viite.txt {Enter}");
-  tallennatentti(1, 0);
+  tallennatentti(Kutsuja::kKoesarja, 0);
   EXPECT_EQ(tulostinmuunnos, -1) << "the translation was never switched on";
   EXPECT_EQ(dir_.read("viite.txt").rfind("äö1 §\r\nRASOS K-1\r\n01002\r\n", 0), 0u) << "UTF-8, no ISO 8859-1";
 
@@ -151,7 +152,7 @@ TEST_F(ReferenceTest, TStemsComeBackWithKirjain4AndCountOnlySubStatements) {
     for (char c : std::string("CADB")) tenttilista[ntenttilista++] = {i, static_cast<uint8_t>(c), ' ', 0, 0};
   }
   keys("K t1.ref {Enter}");
-  tallennatentti(0, 0);
+  tallennatentti(Kutsuja::kHarjoitus, 0);
   std::vector<Entry> expected;
   for (const Entry& e : list()) expected.push_back({e.kyse, e.kirjain == ' ' ? uint8_t{4} : e.kirjain});
   ntenttilista = 0;
@@ -207,9 +208,15 @@ TEST_F(ReferenceTest, EveryRefusalReportsAndFails) {
 }
 
 TEST_F(ReferenceTest, MoreStatementsThanTheListHoldsAreRefused) {
-  build_k_bank({k_group(0, 1, 3)});
-  std::string file = "v\r\nRASOS K-1\r\n";
-  for (int i = 0; i <= kMaxKyse; ++i) file += "01001\r\n";
+  // Distinct entries, stems and sub-statements, more than the list holds.
+  build_t_bank(1, {t_group(1, 600, 4)});
+  std::string file = "v\r\nT1.TXT T1-1\r\n";
+  for (int n = 1; n <= 600; ++n) {
+    char ref[8];
+    std::snprintf(ref, sizeof ref, "01%03d", n);
+    file += std::string(ref) + "\r\n";
+    for (char l : {'A', 'B', 'C', 'D'}) file += std::string(ref) + l + "\r\n";
+  }
   dir_.write("ISO.REF", file);
   int16_t virallinen = 0;
   EXPECT_EQ(read("iso.ref {Enter} E", virallinen), -1);

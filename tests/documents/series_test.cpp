@@ -4,6 +4,7 @@
 // the displayed entry writing files, the reference file and the template.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "bank/lines.h"
 #include "bank/modules.h"
@@ -12,6 +13,7 @@
 #include "documents/papers.h"
 #include "documents/reference_file.h"
 #include "documents/series.h"
+#include "exercise/exam_setup.h"
 #include "console/state.h"
 #include "support/bank_builder.h"
 #include "support/harness.h"
@@ -37,9 +39,11 @@ class SeriesTest : public ProgramTest {
     for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
     return n;
   }
+  void mismatched_banks();
+  void expect_screen_bank(int16_t pankissa);
   bool run(int16_t kutsuja, const std::string& script) {
     keys(script);
-    return until_script_ends([&] { koesarja(kutsuja); });
+    return until_script_ends([&] { koesarja(static_cast<Kutsuja>(kutsuja)); });
   }
 };
 
@@ -137,7 +141,7 @@ TEST_F(SeriesTest, DocumentLetterFollowsKindAndDocumentLanguage) {
     tekstikieli = c.tekstikieli;
     char nimi[13] = "A0072612.221";
     keys(c.script);
-    ASSERT_TRUE(until_script_ends([&] { tulostadokumentti(0, c.laji, nimi, kEtuliite); }));
+    ASSERT_TRUE(until_script_ends([&] { tulostadokumentti(Kutsuja::kHarjoitus, c.laji, nimi, kEtuliite); }));
     EXPECT_TRUE(dir_.exists(c.name));
   }
 }
@@ -152,6 +156,16 @@ TEST_F(SeriesTest, ListFromAReferenceFileIsPrintedWithoutAskingToSaveIt) {
   EXPECT_NE(paper.find("Radioamatööritutkinto 123 tiedostosta"), std::string::npos);
   EXPECT_NE(paper.find("        1. (01001) "), std::string::npos);
   EXPECT_EQ(ntenttilista, 3);
+}
+
+// A file that cannot be read gives a drawn exam: its paper has no other
+// record than the reference file, so that file is offered.
+TEST_F(SeriesTest, AnExamDrawnForAnUnreadableFileIsOfferedItsReferenceFile) {
+  ASSERT_TRUE(run(1, "L puuttuu.ref {Enter} E {Enter} {Enter} T {Enter} K viite.ref {Enter} {Enter} T {Enter} {Enter}"));
+  ASSERT_TRUE(dir_.exists("viite.ref"));
+  const std::string ref = dir_.read("viite.ref");
+  EXPECT_NE(ref.find("T1.TXT T1-1\r\n"), std::string::npos) << ref;
+  EXPECT_EQ(count(ref, "\r\n"), static_cast<size_t>(2 + ntenttilista));
 }
 
 // The bundled T1 banks: the copy in the other language gets B and D, and the
@@ -178,6 +192,71 @@ TEST_F(SeriesTest, SecondLanguageCopyOnTheRealBanks) {
   EXPECT_EQ(tekstikieli, 0);
   EXPECT_EQ(paperiasu, 0);
   EXPECT_EQ(rivi.maxlen, 67) << "the screen's own width";
+}
+
+// The bundled Finnish T1 bank with a Swedish one of a single stem, loaded in
+// Finnish at the screen's width.
+void SeriesTest::mismatched_banks() {
+  {
+    std::ifstream in(std::string(ZELVARIN_BUILD_DIR) + "/T1.TXT", std::ios::binary);
+    std::ofstream out(program_dir_ + "/T1.TXT", std::ios::binary);
+    out << in.rdbuf();
+  }
+  data_file("T1S.TXT", "Kort\"1\n01001 * GRUPP\n01001 % Stam\n01001A+ Ett\n01001B- Tva\n"
+                       "01001C+ Tre\n01001D- Fyra\n");
+  std::memset(saatavilla, 1, sizeof saatavilla);
+  paperiasu = 0;
+  ASSERT_GT(lataamoduli(1, 0, 0), 0);
+}
+
+// After a refused reload: the Finnish bank at the screen's width, and every
+// entry of the list in it.
+void SeriesTest::expect_screen_bank(int16_t pankissa) {
+  EXPECT_EQ(ladattukieli, 0);
+  EXPECT_EQ(nkyseptr, pankissa);
+  EXPECT_EQ(paperiasu, 0);
+  EXPECT_EQ(rivi.maxlen, 67);
+  ASSERT_EQ(ntenttilista, 75);
+  for (int16_t i = 0; i < ntenttilista; ++i) {
+    ASSERT_LT(tenttilista[i].kyse, nkyseptr);
+    EXPECT_NE(vaite_of(tenttilista[i]), nullptr);
+  }
+}
+
+// A copy's bank that lacks a drawn statement: the copy is refused with the
+// reference reader's report, and the screen bank in the interface language
+// comes back with every entry of the list found again.
+TEST_F(SeriesTest, CopyFromABankLackingADrawnStatementIsRefused) {
+  mismatched_banks();
+  const int16_t pankissa = nkyseptr;
+  // The series ends after the report's Enter, as after a failed reload.
+  ASSERT_TRUE(run(1, "A 007 {Enter} T {Enter} E {Enter} T {Enter} K {Enter}"));
+  EXPECT_NE(screen().find("ei löydy tietopankista T1S.TXT"), std::string::npos) << screen();
+  EXPECT_NE(screen().find("Väittämää Kort "), std::string::npos) << "named by the copy's bank";
+  EXPECT_TRUE(dir_.exists("A0072612.221"));
+  EXPECT_FALSE(dir_.exists("B0072612.221"));
+  expect_screen_bank(pankissa);
+}
+
+// The paper layout of a document in a language whose bank lacks a listed
+// statement: the document is refused before its destination is asked for.
+TEST_F(SeriesTest, PaperFromABankLackingAListedStatementAsksForNoDestination) {
+  mismatched_banks();
+  const int16_t pankissa = nkyseptr;
+  int16_t virallinen = 0, sivuja = 0;
+  ASSERT_EQ(tenttiin(Kutsuja::kOhjausnappain, Kyselytapa::kArvottu, virallinen, sivuja), 0);
+  tekstikieli = 1;
+  ruutu.clrscr();
+  char nimi[kNimirunko + 1] = "A";
+  vapaanimi(nimi);
+  keys("{Enter}");
+  int16_t tulos = 0;
+  ASSERT_TRUE(until_script_ends([&] { tulos = tulostadokumentti(Kutsuja::kKoesarja, 0, nimi, kEtuliite); }));
+  EXPECT_EQ(tulos, -1);
+  EXPECT_NE(row(1).find("ei löydy tietopankista T1S.TXT"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("Kirjoittimelle"), std::string::npos);
+  EXPECT_FALSE(dir_.exists("B0072612.221"));
+  expect_screen_bank(pankissa);
 }
 
 TEST_F(SeriesTest, ExaminersOwnChoiceIsPrintedWithEmptyBoxes) {

@@ -3,9 +3,12 @@
 # The keys of a drawn K exam under the TERMs people run it with: tmux sends
 # its own (xterm-style) sequences whatever TERM the pane claims. Home, End,
 # PgUp, PgDn, F7, F8, Shift-TAB and the arrows move as they should; an unknown
-# sequence, Alt-T, Ctrl-Right, Shift-F1 and Ctrl-Space beep and leave the page
-# and its marks as they were; F10 then scores the marks given. Each TERM runs
-# in its own tmux server, all at once.
+# sequence, Alt-T, Ctrl-Right, Shift-F1, Ctrl-Space, Alt-Up as PuTTY sends it
+# (ESC ESC [ A) and a paste beep once each and leave the page and its marks as
+# they were; an Up split as a slow link delivers it (ESC, 45 ms, [A) is Up,
+# not Esc; F10 then scores the marks given. The keypad is in transmit mode
+# and bracketed paste on while the program runs, both off after it. Each TERM
+# runs in its own tmux server, all at once.
 . "$(dirname "$0")/lib.sh"
 ZELVARIN=$(realpath "$1")
 DATA=$(cd "$(dirname "$0")/../../data" && pwd)
@@ -51,6 +54,10 @@ one_term() {
   e2e_wait "sivu 1 ***" || return 1
   local first
   first=$(cursor)
+  if [ -n "$(tput -T "$E2E_TERM" smkx 2>/dev/null)" ]; then  # the Linux console has no such mode
+    e2e_check '[ "$(e2e_tmux display -p -t "$E2E_SESSION" "#{keypad_cursor_flag}")" = 1 ]' \
+      "[$E2E_TERM] the cursor keys are not in keypad-transmit mode"
+  fi
 
   # Three marks on page 1, right, wrong, right by the bank (two right
   # answers); a statement whose answer is not found is passed with TAB. The
@@ -115,6 +122,23 @@ one_term() {
     e2e_check '[ "$(e2e_screen)" = "$before" ] && [ "$(cursor)" = "$first" ]' \
       "[$E2E_TERM] $key changed the page or moved the cursor"
   done
+  # Up on the first entry beeps: split by a slow link it must still be Up
+  # (an Esc would end the exam); ESC in front of it is Alt-Up, one unknown
+  # key; a paste is one unknown key, its letters and line end no answers.
+  e2e_tmux set-buffer -b paste "$(printf '+-+\nKKKK\n')"
+  local what
+  for what in split alt paste; do
+    expected_bells=$((expected_bells + 1))
+    case $what in
+      split) e2e_send -H 1b; sleep 0.045; e2e_send -H 5b 41 ;;
+      alt) e2e_send -H 1b 1b 5b 41 ;;
+      paste) e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION" ;;
+    esac
+    until_true "[ \$(bells) -ge $expected_bells ]" || { echo "FAIL [$E2E_TERM]: no beep for $what" >&2; E2E_FAILED=1; }
+    sleep 0.3  # an Esc would act after its time-out
+    e2e_check '[ "$(e2e_screen)" = "$before" ] && [ "$(cursor)" = "$first" ]' \
+      "[$E2E_TERM] $what changed the page or moved the cursor"
+  done
   sleep 0.3  # a beep too many would come now
   e2e_check '[ $(bells) = $expected_bells ]' "[$E2E_TERM] $(bells) beeps, expected $expected_bells"
 
@@ -130,6 +154,10 @@ one_term() {
   e2e_wait "EXIT=0" || return 1
   e2e_check '[ "$(e2e_tmux display -p -t "$E2E_SESSION" "#{keypad_cursor_flag}#{keypad_flag}")" = 00 ]' \
     "[$E2E_TERM] the keypad was left in application mode"
+  e2e_tmux set-buffer -b after "x"
+  e2e_tmux paste-buffer -p -b after -t "$E2E_SESSION"
+  sleep 0.2
+  e2e_check '! e2e_screen | grep -qF "[200~"' "[$E2E_TERM] bracketed paste was left on"
   e2e_tmux kill-server 2>/dev/null
   return $E2E_FAILED
 }

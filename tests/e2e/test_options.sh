@@ -49,7 +49,7 @@ while read -r name want args; do
   expect "$name" 0 text empty
   if [ "$want" = help ]; then
     for word in SU SV BW " 0 " WINPRN ISO lpt1 lpt2 com1 com2 com3 ZELVARIN_PRN NO_COLOR \
-                --progress --review-file ZELVARIN_HISTORY \
+                --progress --review-file ZELVARIN_HISTORY ESCDELAY \
                 "$(dirname "$ZEL")" "man zelvarin" "man -L fi zelvarin" Ctrl-C; do
       has "$name" "$word"
     done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # An examiner's drawn K series written to files in a real terminal (the exam
-# paper and its template under their default names), then the guide shown,
-# paged and left with Esc.
+# paper and its template under their default names, the identification partly
+# pasted), then the guide shown, paged and left with Esc.
 . "$(dirname "$0")/lib.sh"
 ZELVARIN=$(realpath "$1")
 
@@ -17,7 +17,14 @@ e2e_check 'e2e_screen | grep -qF "Pätevyystutkija: Valitse aina A"' "examiner h
 e2e_send A
 e2e_wait "Tutkinnon viite:"
 e2e_check 'e2e_screen | grep -qF "Esim. 007 1.1.2000 /5"' "identification hints"
-e2e_send -l "007 1.1.2000 /5"
+# Typed, then pasted with a line end and more: the paste's first line is
+# taken, its line end accepts nothing and the rest is dropped.
+e2e_send -l "007 "
+e2e_tmux set-buffer -b paste "$(printf '1.1.2000 /5\nKKKK\n')"
+e2e_tmux paste-buffer -p -b paste -t "$E2E_SESSION"
+e2e_wait "Tutkinnon viite: 007 1.1.2000 /5"
+sleep 0.3
+e2e_check '! e2e_screen | grep -qF "Valitut osat"' "a pasted line end accepted the identification"
 e2e_send Enter
 e2e_wait "Valitut osat"
 e2e_send Enter

@@ -38,7 +38,7 @@ std::string marks(int from, int count) {
   return s;
 }
 
-int16_t top_help() { return ohjepino[ohjesyvyys - 1]; }
+int16_t top_help() { return static_cast<int16_t>(ohjepino[ohjesyvyys - 1]); }
 
 }  // namespace
 
@@ -75,6 +75,8 @@ TEST_F(Answering, KeysOfThePageLoop) {
       {2, 1, "# {Esc}", "???", 27, 1},
       {2, 1, "{0x8E} {0x99} {F1} {Esc}", "???", 27, 3},  // Ä, Ö, F1
       {2, 1, "+ {Unknown} - {Esc}", "+-?", 27, 1},        // a key of no use: only the beep
+      {2, 1, "+ {paste:+-+~KKKK} - {Esc}", "+-?", 27, 1},  // a paste: one beep, no mark
+      {0, 0, "{paste:~} + {Esc}", "+??", 27, 1},
       {2, 1, "{STab}", "???", 201, 0},
       {2, 1, "{PgUp}", "???", 73, 0},
       {2, 1, "{F7}", "???", 73, 0},
@@ -106,11 +108,11 @@ TEST_F(Answering, KeysOfThePageLoop) {
                 k_group(0, 2, 2)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    kyselytapa = c.tapa;
+    kyselytapa = static_cast<Kyselytapa>(c.tapa);
     tenttitila = c.tentti;
     list_all();
     platform::install_headless(c.keys);
-    EXPECT_EQ(naytasivu(1, 0, 7), c.result);
+    EXPECT_EQ(naytasivu(1, 0, Ohje::kTarkasta), c.result);
     EXPECT_EQ(marks(0, 3), c.marks);
     EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(backend().keys_left(), 0u);
@@ -119,22 +121,22 @@ TEST_F(Answering, KeysOfThePageLoop) {
 
 TEST_F(Answering, PracticeWrongAnswerComesBackWithQuestionMark) {
   build_k_bank({{0, 1, "", {{'+', "Eka", "", -1}, {'-', "Toka", "Selitys tokalle.", -1}}}});
-  kyselytapa = 0;
+  kyselytapa = Kyselytapa::kKerran;
   list_all();
   keys("{Tab} +");
-  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, 3); }));
+  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, Ohje::kSeuraava); }));
   EXPECT_EQ(row(2), "│ - │ Toka");
   EXPECT_EQ(row(5), "      Selitys tokalle.");
   keys("{Enter}");
-  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, 3); }));
+  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, Ohje::kSeuraava); }));
 }
 
 TEST_F(Answering, PracticeWrongAnswerRedrawsOnTheSameStatement) {
   build_k_bank({{0, 1, "", {{'+', "Eka", "", -1}, {'-', "Toka", "", -1}}}});
-  kyselytapa = 0;
+  kyselytapa = Kyselytapa::kKerran;
   list_all();
   keys("{Tab} + {Enter}");
-  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, 3); }));
+  EXPECT_FALSE(until_script_ends([] { naytasivu(1, 0, Ohje::kSeuraava); }));
   EXPECT_EQ(row(7), "│ ? │ Toka");
   int x, y;
   platform::cursor_position(x, y);
@@ -162,59 +164,59 @@ TEST_F(Answering, HelpBarCodes) {
   };
   build_k_bank({k_group(0, 1, 3), k_group(0, 2, 2)});
   for (const Case& c : cases) {
-    kyselytapa = c.tapa;
+    kyselytapa = static_cast<Kyselytapa>(c.tapa);
     list_all();
     platform::install_headless("");
-    EXPECT_FALSE(until_script_ends([&] { naytasivu(c.sivu, c.paikka, c.ohje); }));
+    EXPECT_FALSE(until_script_ends([&] { naytasivu(c.sivu, c.paikka, static_cast<Ohje>(c.ohje)); }));
     EXPECT_EQ(top_help(), c.expected) << c.tapa << " " << c.sivu << " " << c.paikka;
   }
   // In T the first answerable entry is the first sub-statement.
   reset_program_state();
   build_t_bank(1, {t_group(1, 1, 4)});
-  kyselytapa = 2;
+  kyselytapa = Kyselytapa::kArvottu;
   list_all();
-  EXPECT_FALSE(until_script_ends([&] { naytasivu(1, 0, 7); }));
+  EXPECT_FALSE(until_script_ends([&] { naytasivu(1, 0, Ohje::kTarkasta); }));
   EXPECT_EQ(top_help(), 7 + 256);
   keys("{Tab}");
-  EXPECT_FALSE(until_script_ends([&] { naytasivu(1, 0, 7); }));
+  EXPECT_FALSE(until_script_ends([&] { naytasivu(1, 0, Ohje::kTarkasta); }));
   EXPECT_EQ(top_help(), 7);
 }
 
 TEST_F(Answering, StemsAreSkippedButReachedFromTheStatementBefore) {
   build_t_bank(1, {{1, "", {{"Runko yksi", {{'A', '+', "a1"}, {'B', '-', "b1"}}},
                               {"Runko kaksi", {{'A', '-', "a2"}, {'B', '+', "b2"}}}}}});
-  kyselytapa = 2;
+  kyselytapa = Kyselytapa::kArvottu;
   tenttitila = 1;
   list_all();
   ASSERT_EQ(tenttilista[5].sivu, 1);
   keys("+ + {Esc}");
-  EXPECT_EQ(naytasivu(1, 0, 7), 27);
+  EXPECT_EQ(naytasivu(1, 0, Ohje::kTarkasta), 27);
   EXPECT_EQ(marks(0, 6), "?++???");
   // From the last sub-statement of one statement Enter goes to the next stem.
   keys("{Tab} {Tab} - {Esc}");
-  EXPECT_EQ(naytasivu(1, 0, 7), 27);
+  EXPECT_EQ(naytasivu(1, 0, Ohje::kTarkasta), 27);
   EXPECT_EQ(marks(0, 6), "?++-??");
 }
 
 TEST_F(Answering, OwnChoiceSelectsWholeStatementsInT) {
   build_t_bank(1, {t_group(1, 1, 5), t_group(1, 1, 3)});
-  kyselytapa = 3;
+  kyselytapa = Kyselytapa::kOmavalinta;
   tenttitila = 0;
   list_all();
   // Stem 0 with A..E (entries 1..5), then stem 6 with A..C on the next page.
   keys("{Tab} X {Esc}");
-  EXPECT_EQ(naytasivu(1, 0, 18), 27);
+  EXPECT_EQ(naytasivu(1, 0, Ohje::kValmis), 27);
   EXPECT_EQ(marks(0, 6), "XXXXXX");
   keys("? {Esc}");
-  EXPECT_EQ(naytasivu(1, 0, 18), 27);
+  EXPECT_EQ(naytasivu(1, 0, Ohje::kValmis), 27);
   EXPECT_EQ(marks(0, 6), "X?XXXX");
   EXPECT_EQ(beeps(), 0);
   keys("{Tab} ? {Esc}");
-  EXPECT_EQ(naytasivu(1, 0, 18), 27);
+  EXPECT_EQ(naytasivu(1, 0, Ohje::kValmis), 27);
   EXPECT_EQ(marks(0, 6), "??????");
   EXPECT_EQ(beeps(), 1);
   keys("X {Esc}");
-  EXPECT_EQ(naytasivu(2, 0, 21), 27);
+  EXPECT_EQ(naytasivu(2, 0, Ohje::kValmisTakaisin), 27);
   EXPECT_EQ(marks(6, 4), "    ");
 }
 

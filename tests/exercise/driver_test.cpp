@@ -20,7 +20,7 @@ using namespace testing_support;
 
 namespace {
 
-int16_t top_help() { return ohjepino[ohjesyvyys - 1]; }
+int16_t top_help() { return static_cast<int16_t>(ohjepino[ohjesyvyys - 1]); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ class Driver : public ProgramTest {
     bank_();
     tenttitila = tentti;
     result_ = -1;
-    return until_script_ends([&] { result_ = istunto(0, tapa); });
+    return until_script_ends([&] { result_ = istunto(Kutsuja::kHarjoitus, static_cast<Kyselytapa>(tapa)); });
   }
   static std::string answers(int wrong_first = 0) { return testing_support::answer_keys(wrong_first); }
   std::function<void()> bank_ = [] { build_k_bank(k_exam_groups(1)); };
@@ -238,6 +238,6 @@ TEST_F(Driver, MissingReferenceFileFallsBackToADrawnExam) {
   EXPECT_TRUE(on_screen("Arvon tentin!"));
   EXPECT_FALSE(run(4, "EIOLE {Enter} E {Enter} {Enter} {Enter} O {Enter} K V {Enter} K N {Enter} K", 1));
   EXPECT_EQ(ntenttilista, 60);
-  EXPECT_EQ(kyselytapa, 4);
+  EXPECT_EQ(kyselytapa, Kyselytapa::kTiedostosta);
   EXPECT_TRUE(on_screen("sivu 1 ***"));
 }

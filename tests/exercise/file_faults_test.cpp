@@ -254,7 +254,7 @@ TEST_F(FileFaults, AReferenceFileThatCannotBeWrittenIsReported) {
     for (int16_t i = 0; i < 3; ++i) tenttilista[ntenttilista++] = {i, 0, ' ', 0, 0};
     // The last Enter takes the report of a failed write off the screen.
     keys("K viite.ref {Enter} {Enter}");
-    EXPECT_TRUE(until_script_ends([] { tallennatentti(1, 0); }));
+    EXPECT_TRUE(until_script_ends([] { tallennatentti(Kutsuja::kKoesarja, 0); }));
     // A failed write waits for a key; a file that never opened was said at once.
     EXPECT_EQ(backend().keys_left(), c.read_only ? 1u : 0u);
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
@@ -295,7 +295,7 @@ TEST_F(FileFaults, APaperOrTemplateThatCannotBeWrittenIsReportedAndLeavesNoFile)
     // To a file under the default name; where it cannot be opened the
     // question comes back, and Esc gives the document up.
     keys("T {Enter} {Esc}");
-    until_script_ends([&] { tulostadokumentti(1, c.laji, nimi, kEtuliite); });
+    until_script_ends([&] { tulostadokumentti(Kutsuja::kKoesarja, c.laji, nimi, kEtuliite); });
     struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
     EXPECT_NE(screen().find(c.report), std::string::npos) << screen();

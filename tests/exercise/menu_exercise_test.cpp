@@ -87,7 +87,7 @@ TEST_F(MenuExercise, BrowsingAndExamInK) {
   ASSERT_EQ(run_program({"SU"}), -1);
   ASSERT_EQ(moduli, 0);
   EXPECT_EQ(ntenttilista, 18);
-  EXPECT_EQ(kyselytapa, 1);
+  EXPECT_EQ(kyselytapa, Kyselytapa::kSelailu);
   EXPECT_TRUE(on_screen("*** RYHMÄ 11, sivu 1 ***"));
 
   reset_program_state();

@@ -46,7 +46,7 @@ class Scoring : public ProgramTest {
   void exam(const std::string& parts) {
     keys(parts);
     int16_t v, s;
-    ASSERT_EQ(tenttiin(0, 2, v, s), 0);
+    ASSERT_EQ(tenttiin(Kutsuja::kHarjoitus, Kyselytapa::kArvottu, v, s), 0);
     for (int i = 0; i < ntenttilista; ++i) tenttilista[i].merkki = '?';
   }
   // Column (1-based) at which text starts on row y, or 0.
@@ -241,7 +241,7 @@ TEST_F(Scoring, AskedIsWhatTheListHolds) {
   build_t_bank(1, {t_group(1, 2, 5)});
   keys("");
   int16_t v, s;
-  ASSERT_EQ(tenttiin(0, 0, v, s), 0);
+  ASSERT_EQ(tenttiin(Kutsuja::kHarjoitus, Kyselytapa::kKerran, v, s), 0);
   answer_right();
   keys("{Enter}");
   EXPECT_EQ(tulokset(), 0);

@@ -92,19 +92,19 @@ TEST_F(StatementScreen, AnswerScreenDefaultExplanations) {
   for (const Case& c : cases) {
     kieli = static_cast<int16_t>(c.language);
     keys("{Enter}");
-    EXPECT_EQ(naytavastaus(1, c.vastaus == '+' ? 0 : 1), 13);
+    EXPECT_EQ(naytavastaus(Ohje::kJatka, c.vastaus == '+' ? 0 : 1), 13);
     EXPECT_EQ(row(2), std::string("│ ") + c.vastaus + " │ " + (c.vastaus == '+' ? "Oikea" : "Väärä"));
     EXPECT_EQ(row(5), std::string("      ") + c.text);
     EXPECT_EQ(attr(7, 5), 3);
   }
   kieli = 0;
   keys("{Space}");
-  EXPECT_EQ(naytavastaus(1, 2), 27);
+  EXPECT_EQ(naytavastaus(Ohje::kJatka, 2), 27);
   EXPECT_EQ(row(5), "      Koska.");
   for (const char* k : {"{Esc}", "^C", "x {Enter}"}) {
     int before = beeps();
     keys(k);
-    EXPECT_EQ(naytavastaus(3, 0), k[0] == 'x' ? 13 : 27) << k;
+    EXPECT_EQ(naytavastaus(Ohje::kSeuraava, 0), k[0] == 'x' ? 13 : 27) << k;
     EXPECT_EQ(beeps() - before, k[0] == 'x' ? 1 : 0);
   }
   EXPECT_EQ(muistirivi, 1);
@@ -125,7 +125,7 @@ TEST_F(StatementScreen, ASubStatementShowsItsOwnExplanationElseItsStemsElseTheSt
   for (const auto& [indeksi, teksti] : cases) {
     ruutu.clrscr();
     keys("{Enter}");
-    EXPECT_EQ(naytavastaus(1, indeksi), 13);
+    EXPECT_EQ(naytavastaus(Ohje::kJatka, indeksi), 13);
     EXPECT_EQ(row(9), teksti) << indeksi << "\n" << screen();
     EXPECT_EQ(attr(1, 9), 3);
   }
@@ -138,7 +138,7 @@ TEST_F(StatementScreen, AnswerScreenOfASubShowsItsStemFirst) {
   entry(0, 'B');
   ruutu.gotoxy(3, 10);
   keys("{Enter}");
-  EXPECT_EQ(naytavastaus(1, 2), 13);
+  EXPECT_EQ(naytavastaus(Ohje::kJatka, 2), 13);
   EXPECT_EQ(muistirivi, 10);
   EXPECT_EQ(row(2), "Runko 03001");
   EXPECT_EQ(row(6), "│ - │ Ala 03001B");

@@ -5,10 +5,19 @@
 // telling a UTF-8 file from one of code page 437.
 #include "platform/devices.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <sstream>
 
+#include "platform/safe_files.h"
 #include "support/harness.h"
 
 namespace {
@@ -106,11 +115,96 @@ TEST(Utf8Check, AFileIsJudgedUpToItsEndMarker) {
   EXPECT_FALSE(platform::file_is_utf8(dir.file("missing"), stops));
 }
 
-TEST(FileSinkTest, AFullDeviceIsReportedByTheClose) {
-  auto sink = platform::open_file_sink("/dev/full");
-  if (sink == nullptr) GTEST_SKIP() << "no /dev/full";
-  for (int i = 0; i < 10; ++i) sink->write("tavuja", false);
-  EXPECT_FALSE(sink->close());
+// Only a regular file or a new name takes a document: a device, a FIFO or a
+// directory under the name is refused at the open.
+TEST(FileSinkTest, ANameThatIsNoRegularFileIsRefused) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(dir.file("dir").c_str(), 0700), 0);
+  for (const std::string& path : {std::string("/dev/full"), dir.file("fifo"), dir.file("dir")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(platform::open_file_sink(path), nullptr);
+  }
+}
+
+// The files of the directory, temporaries included.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A disk that fills part way through the document (a write that is short,
+// then ENOSPC) leaves the earlier document whole and nothing else behind.
+TEST(FileSinkTest, AFailedOverwriteKeepsTheOldFile) {
+  testing_support::TempDir dir;
+  dir.write("A0001.011", "earlier paper");
+  ::chmod(dir.file("A0001.011").c_str(), 0640);
+  for (long room : {0L, 5000L, 16384L + 100}) {
+    SCOPED_TRACE(room);
+    auto sink = platform::open_file_sink(dir.file("A0001.011"));
+    ASSERT_NE(sink, nullptr);
+    platform::set_write_fault(room, ENOSPC);
+    for (int i = 0; i < 2000; ++i) sink->write("lines of a new paper\r\n", false);
+    EXPECT_FALSE(sink->close());
+    platform::set_write_fault(0, 0);
+    EXPECT_EQ(dir.read("A0001.011"), "earlier paper");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A0001.011"});
+  }
+  // Written whole, the new one takes the old one's place and permissions.
+  auto sink = platform::open_file_sink(dir.file("A0001.011"));
+  ASSERT_NE(sink, nullptr);
+  sink->write("new", false);
+  EXPECT_EQ(dir.read("A0001.011"), "earlier paper") << "nothing shows before the close";
+  ASSERT_TRUE(sink->close());
+  EXPECT_EQ(dir.read("A0001.011"), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("A0001.011").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A0001.011"});
+}
+
+// A name that is a symlink is replaced, never written through.
+TEST(FileSinkTest, ASymlinkIsReplacedNotFollowed) {
+  testing_support::TempDir dir;
+  dir.write("target", "someone else's file");
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("VIITE.TXT").c_str()), 0);
+  auto sink = platform::open_file_sink(dir.file("VIITE.TXT"));
+  ASSERT_NE(sink, nullptr);
+  sink->write("list", false);
+  ASSERT_TRUE(sink->close());
+  EXPECT_EQ(dir.read("target"), "someone else's file");
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.file("VIITE.TXT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(dir.read("VIITE.TXT"), "list");
+}
+
+// A termination signal while a document is being written leaves the old
+// file whole and takes the temporary away; the signal still ends the run.
+TEST(FileSinkTest, ASignalDuringTheWriteLeavesTheOldFile) {
+  testing_support::TempDir dir;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    dir.write("PAPER", "old paper");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::install_signal_handlers(nullptr);
+      auto sink = platform::open_file_sink(dir.file("PAPER"));
+      if (sink == nullptr) ::_exit(1);
+      sink->write(std::string(100000, 'x'), false);  // on the disk, under the temporary
+      ::raise(sig);
+      ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(dir.read("PAPER"), "old paper");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"PAPER"});
+  }
 }
 
 }  // namespace

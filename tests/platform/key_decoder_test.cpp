@@ -4,22 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
 
+namespace platform {
+inline void PrintTo(const Key& k, std::ostream* os) {
+  if (k.paste) *os << "paste(" << ::testing::PrintToString(k.text) << ")";
+  else if (k.is_scan()) *os << "scan " << int(k.scan);
+  else *os << "byte " << int(k.byte);
+}
+}  // namespace platform
+
 namespace {
 
+using platform::Key;
 using platform::KeyDecoder;
-using Keys = std::vector<std::vector<uint8_t>>;
+using Keys = std::vector<Key>;
 using Terminfo = std::vector<std::pair<std::string, std::string>>;
 
-std::vector<uint8_t> S(int code) { return {0, static_cast<uint8_t>(code)}; }
-std::vector<uint8_t> B(int byte) { return {static_cast<uint8_t>(byte)}; }
-const std::vector<uint8_t> kEsc = B(key::kEsc);
-const std::vector<uint8_t> kUnknown = S(scan::kUnknown);
-constexpr int64_t kT = KeyDecoder::kTimeoutMs;
+Key S(int code) { return Key::of_scan(code); }
+Key B(int byte) { return Key::of_byte(byte); }
+Key P(const std::string& text) { return Key::pasted(text); }
+const Key kEsc = B(key::kEsc);
+const Key kUnknown = S(scan::kUnknown);
+constexpr int64_t kT = KeyDecoder::kDefaultTimeoutMs;
 
 // Bytes that arrive together at one time.
 struct Chunk {
@@ -28,11 +41,11 @@ struct Chunk {
 };
 
 // Every key the chunks give, the last pending sequence ended by the time-out.
-Keys decode(const std::vector<Chunk>& chunks, const Terminfo& terminfo = {}) {
-  KeyDecoder d(terminfo);
+Keys decode(const std::vector<Chunk>& chunks, const Terminfo& terminfo = {}, int64_t timeout = kT) {
+  KeyDecoder d(terminfo, timeout);
   Keys out;
   auto drain = [&] {
-    while (auto k = d.take()) out.push_back(k->bytes);
+    while (auto k = d.take()) out.push_back(*k);
   };
   int64_t last = 0;
   for (const Chunk& c : chunks) {
@@ -40,7 +53,7 @@ Keys decode(const std::vector<Chunk>& chunks, const Terminfo& terminfo = {}) {
     drain();
     last = c.ms;
   }
-  d.expire(last + 1000);
+  d.expire(last + KeyDecoder::kMaxTimeoutMs);
   drain();
   return out;
 }
@@ -57,7 +70,7 @@ std::string printable(const std::string& s) {
 
 struct Row {
   std::string bytes;
-  std::vector<uint8_t> key;
+  Key key;
 };
 
 // Each sequence alone is one key, and a letter typed at once after it stays
@@ -97,7 +110,7 @@ TEST(KeyDecoder, EverySequenceIsOneKey) {
       {"\x1b[99~", kUnknown},    {"\x1b[25~", kUnknown},  {"\x1b[E", kUnknown},
       {"\x1b[2$", kUnknown},     // rxvt Shift-Ins
       {"\x1b[11^", kUnknown},    // rxvt Ctrl-F1
-      {"\x1b[[Z", kUnknown},     {"\x1b[?1;2c", kUnknown}, {"\x1b[200~", kUnknown},
+      {"\x1b[[Z", kUnknown},     {"\x1b[?1;2c", kUnknown}, {"\x1b[201~", kUnknown},
       {"\x1b[27;5;13~", kUnknown}, {"\x1b[13;5u", kUnknown}, {"\x1bOE", kUnknown},
       {"\x1bt", kUnknown},       // Alt-T
       {"\x1bT", kUnknown},       {"\x1b\x7f", kUnknown}, {"\x1b\t", kUnknown},
@@ -108,6 +121,33 @@ TEST(KeyDecoder, EverySequenceIsOneKey) {
     EXPECT_EQ(decode({{0, r.bytes}}), (Keys{r.key})) << printable(r.bytes);
     EXPECT_EQ(decode({{0, r.bytes + "a"}}), (Keys{r.key, B('a')})) << printable(r.bytes) << "a";
   }
+}
+
+// The key table is the one source: names and keys unique, every sequence of
+// it decodes to its key, and the decoder asks terminfo for each of its caps.
+TEST(KeyDecoder, TheKeyTable) {
+  std::set<std::string> names, sequences;
+  std::set<std::pair<int, int>> keys;
+  for (const platform::KeyInfo& k : platform::kKeys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_TRUE(names.insert(k.name).second) << "a name twice";
+    EXPECT_TRUE((k.byte == 0) != (k.scan == 0)) << "a byte or a scan code";
+    EXPECT_TRUE(keys.insert({k.byte, k.scan}).second) << "a key twice";
+    for (const char* seq : k.sequences) {
+      if (seq == nullptr) continue;
+      EXPECT_TRUE(sequences.insert(seq).second) << printable(seq) << " twice";
+      EXPECT_EQ(decode({{0, seq}}), (Keys{platform::key_of(k)})) << printable(seq);
+    }
+    for (const char* cap : k.caps) {
+      if (cap == nullptr) continue;
+      const auto& caps = platform::terminfo_key_caps();
+      EXPECT_NE(std::find(caps.begin(), caps.end(), cap), caps.end()) << cap;
+      EXPECT_EQ(decode({{0, "\x1b[99z"}}, {{cap, "\x1b[99z"}}), (Keys{platform::key_of(k)})) << cap;
+    }
+  }
+  EXPECT_TRUE(platform::is_known_scan(scan::kF12));
+  EXPECT_FALSE(platform::is_known_scan(0));
+  EXPECT_FALSE(platform::is_known_scan(70));
 }
 
 // Characters: UTF-8 to code page 437, DEL is Backspace, controls as they are.
@@ -137,7 +177,7 @@ TEST(KeyDecoder, TimeOut) {
   const Timed rows[] = {
       {"lone ESC", {{0, "\x1b"}}, {kEsc}},
       {"ESC ESC", {{0, "\x1b\x1b"}}, {kEsc, kEsc}},
-      {"ESC ESC then a sequence", {{0, "\x1b\x1b[A"}}, {kEsc, S(scan::kUp)}},
+      {"ESC ESC then a sequence is Alt with a special key", {{0, "\x1b\x1b[A"}}, {kUnknown}},
       {"split across two reads", {{0, "\x1b["}, {kT - 1, "1~"}}, {S(scan::kHome)}},
       {"split after ESC", {{0, "\x1b"}, {kT - 1, "OP"}}, {S(scan::kF1)}},
       {"each byte late but inside the time-out",
@@ -155,7 +195,99 @@ TEST(KeyDecoder, TimeOut) {
       {"Ctrl-Space keeps the next key", {{0, std::string("\0", 1)}, {5, "a"}}, {kUnknown, B('a')}},
   };
   for (const Timed& r : rows) EXPECT_EQ(decode(r.chunks), r.keys) << r.what;
-  EXPECT_LE(KeyDecoder::kTimeoutMs, 50) << "Esc must feel immediate";
+}
+
+// A slow link (SSH, a phone) delivers a sequence in pieces: inside the
+// time-out it is still the key, never an Esc that would end an exam.
+TEST(KeyDecoder, SlowLinksAndEscDelay) {
+  struct R {
+    const char* what;
+    int64_t timeout;
+    std::vector<Chunk> chunks;
+    Keys keys;
+  };
+  const R rows[] = {
+      {"ESC, 45 ms, [A", kT, {{0, "\x1b"}, {45, "[A"}}, {S(scan::kUp)}},
+      {"ESC, 199 ms, [A", kT, {{0, "\x1b"}, {199, "[A"}}, {S(scan::kUp)}},
+      {"ESC, 200 ms, [A", kT, {{0, "\x1b"}, {200, "[A"}}, {kEsc, B('['), B('A')}},
+      {"ESC [, 150 ms, 6, 150 ms, ~", kT, {{0, "\x1b["}, {150, "6"}, {300, "~"}}, {S(scan::kPgDn)}},
+      {"ESCDELAY 25: ESC, 45 ms, [A", 25, {{0, "\x1b"}, {45, "[A"}}, {kEsc, B('['), B('A')}},
+      {"ESCDELAY 1000: ESC, 900 ms, OP", 1000, {{0, "\x1b"}, {900, "OP"}}, {S(scan::kF1)}},
+      {"ESCDELAY 0: one read is one key", 0, {{0, "\x1b[A"}}, {S(scan::kUp)}},
+      {"ESCDELAY 0: ESC, 1 ms, [A", 0, {{0, "\x1b"}, {1, "[A"}}, {kEsc, B('['), B('A')}},
+  };
+  for (const R& r : rows) EXPECT_EQ(decode(r.chunks, {}, r.timeout), r.keys) << r.what;
+
+  KeyDecoder d;
+  d.feed(0x1b, 0);
+  d.expire(kT - 1);
+  EXPECT_FALSE(d.has_key()) << "Esc before the time-out";
+  EXPECT_EQ(d.wait_ms(0), kT);
+
+  struct E {
+    const char* value;
+    int64_t ms;
+  };
+  const E env[] = {{nullptr, 200}, {"", 200},    {"25", 25},   {"0", 0},      {"1000", 1000},
+                   {"abc", 200},   {"-5", 200},  {"12x", 200}, {"99999999999999999999", 10000}};
+  for (const E& e : env)
+    EXPECT_EQ(platform::esc_timeout_ms(e.value), e.ms) << (e.value ? e.value : "(unset)");
+}
+
+// PuTTY and others send Alt with a special key as ESC in front of the
+// key's sequence: one key the program has no use for, and no Esc.
+TEST(KeyDecoder, EscInFrontOfASequence) {
+  const Timed rows[] = {
+      {"Alt-Up", {{0, "\x1b\x1b[A"}}, {kUnknown}},
+      {"Alt-PgUp", {{0, "\x1b\x1b[5~"}}, {kUnknown}},
+      {"Alt-F1", {{0, "\x1b\x1bOP"}}, {kUnknown}},
+      {"Alt-F1 of the Linux console", {{0, "\x1b\x1b[[A"}}, {kUnknown}},
+      {"Alt with a modified key", {{0, "\x1b\x1b[1;5C"}}, {kUnknown}},
+      {"Alt-Alt-T", {{0, "\x1b\x1bt"}}, {kUnknown}},
+      {"Alt-Up split by a slow link", {{0, "\x1b"}, {45, "\x1b"}, {90, "[A"}}, {kUnknown}},
+      {"Alt-Up, then a letter", {{0, "\x1b\x1b[Aa"}}, {kUnknown, B('a')}},
+      {"ESC ESC alone is Esc twice", {{0, "\x1b\x1b"}}, {kEsc, kEsc}},
+      {"three ESCs, then a sequence", {{0, "\x1b\x1b\x1b[A"}}, {kEsc, kUnknown}},
+      {"Esc, then Up after the time-out", {{0, "\x1b"}, {kT + 1, "\x1b[A"}}, {kEsc, S(scan::kUp)}},
+      {"ESC ESC [ cut by the time-out", {{0, "\x1b\x1b["}, {kT, "A"}}, {kUnknown, B('A')}},
+      {"ESC ESC and a broken CSI", {{0, "\x1b\x1b[2\r"}}, {kUnknown, B(key::kEnter)}},
+  };
+  for (const Timed& r : rows) EXPECT_EQ(decode(r.chunks), r.keys) << r.what;
+}
+
+// A bracketed paste is one key that carries its text (code page 437, every
+// line end one CR, controls out): it never arrives as typed keys.
+TEST(KeyDecoder, BracketedPaste) {
+  const std::string on = "\x1b[200~", off = "\x1b[201~";
+  const Timed rows[] = {
+      {"a name, a line end, answers", {{0, on + "viite.txt\r\nKKKK" + off}}, {P("viite.txt\rKKKK")}},
+      {"typed keys after it stay keys", {{0, on + "x" + off + "a\r"}}, {P("x"), B('a'), B(key::kEnter)}},
+      {"every line end one CR", {{0, on + "a\nb\rc\r\nd" + off}}, {P("a\rb\rc\rd")}},
+      {"controls and escape sequences out", {{0, on + "a\x1b[A\tb\x7f\x03" + off}}, {P("a[Ab")}},
+      {"UTF-8 to the code page, what it lacks dropped", {{0, on + "ä€ö" + off}}, {P("\x84\x94")}},
+      {"empty", {{0, on + off}}, {P("")}},
+      {"split over reads", {{0, on + "ab"}, {300, "c\x1b[2"}, {600, "01~"}}, {P("abc")}},
+      {"a paste in the time-out of an ESC", {{0, "\x1b"}, {45, on + "x" + off}}, {kUnknown, P("x")}},
+      {"no end: ended by its time-out", {{0, on + "ab"}, {KeyDecoder::kPasteTimeoutMs, "c"}}, {P("ab"), B('c')}},
+      {"an end without a start", {{0, off + "a"}}, {kUnknown, B('a')}},
+  };
+  for (const Timed& r : rows) EXPECT_EQ(decode(r.chunks), r.keys) << r.what;
+
+  // A huge paste is cut, never grows without end, and is consumed whole.
+  const Keys big = decode({{0, on + std::string(3 * KeyDecoder::kMaxPaste, 'x') + off + "a"}});
+  ASSERT_EQ(big.size(), 2u);
+  EXPECT_EQ(big[0], P(std::string(KeyDecoder::kMaxPaste, 'x')));
+  EXPECT_EQ(big[1], B('a'));
+  // A paste waits for its end longer than an ESC for its sequence.
+  KeyDecoder d;
+  for (char c : on + "a") d.feed(static_cast<uint8_t>(c), 0);
+  EXPECT_TRUE(d.pasting());
+  EXPECT_EQ(d.wait_ms(0), KeyDecoder::kPasteTimeoutMs);
+  d.feed_unknown(10);  // a code of the terminal library inside it is dropped
+  for (char c : off) d.feed(static_cast<uint8_t>(c), 20);
+  EXPECT_EQ(d.take(), P("a"));
+  EXPECT_FALSE(d.take());
+  EXPECT_EQ(d.wait_ms(20), -1);
 }
 
 TEST(KeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
@@ -168,14 +300,14 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
   EXPECT_FALSE(d.has_key()) << "not Esc before the time-out";
   EXPECT_EQ(d.wait_ms(100 + kT + 7), 0);
   d.expire(100 + kT);
-  EXPECT_EQ(d.take()->bytes, kEsc);
+  EXPECT_EQ(d.take(), kEsc);
   EXPECT_EQ(d.wait_ms(500), -1);
   // A code of the terminal library ends what is open, then is one wrong key.
   d.feed(0x1b, 600);
   d.feed('[', 600);
   d.feed_unknown(601);
-  EXPECT_EQ(d.take()->bytes, kUnknown);
-  EXPECT_EQ(d.take()->bytes, kUnknown);
+  EXPECT_EQ(d.take(), kUnknown);
+  EXPECT_EQ(d.take(), kUnknown);
   EXPECT_FALSE(d.take());
 }
 
@@ -194,7 +326,7 @@ TEST(KeyDecoder, LongJunkIsConsumedWhole) {
   EXPECT_LE(keys.size(), junk.size());
   for (const auto& k : keys) {
     EXPECT_NE(k, kEsc);
-    EXPECT_TRUE(k.size() == 1 ? k[0] != 0 : k.size() == 2 && k[0] == 0);
+    EXPECT_TRUE(k.is_scan() ? platform::is_known_scan(k.scan) : !k.paste && k.byte != 0);
   }
 }
 

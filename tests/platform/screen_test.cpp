@@ -2,7 +2,7 @@
 // The cell screen, its text areas and the key script of the headless back end.
 #include "platform/platform.h"
 
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support/harness.h"
 
 namespace {
@@ -84,10 +84,13 @@ TEST_F(ScreenTest, RectanglesComeBackUnchanged) {
 }
 
 TEST(KeyScript, ParsesNamedKeysControlsAndTypedAhead) {
-  auto keys = platform::parse_key_script("Ab {Enter} ^K {F10} {STab} {0x81} ä {ahead} {Esc}");
-  std::vector<std::vector<uint8_t>> want = {{'A'}, {'b'}, {13}, {11}, {0, 68}, {0, 15}, {0x81}, {0x84}, {27}};
+  using platform::Key;
+  auto keys = platform::parse_key_script("Ab {Enter} ^K {F10} {STab} {0x81} ä {paste:a~ä} {ahead} {Esc}");
+  const std::vector<Key> want = {Key::of_byte('A'), Key::of_byte('b'), Key::of_byte(13),   Key::of_byte(11),
+                                 Key::of_scan(68),  Key::of_scan(15),  Key::of_byte(0x81), Key::of_byte(0x84),
+                                 Key::pasted("a\r\x84"), Key::of_byte(27)};
   ASSERT_EQ(keys.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(keys[i].key.bytes, want[i]) << i;
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(keys[i].key, want[i]) << i;
   EXPECT_TRUE(keys.back().ahead);
   EXPECT_FALSE(keys[0].ahead);
   EXPECT_THROW(platform::parse_key_script("{Nope}"), std::invalid_argument);
@@ -100,6 +103,20 @@ TEST_F(ScreenTest, OnlyTypedAheadKeysAreWaiting) {
   EXPECT_TRUE(platform::key_waiting());
   EXPECT_EQ(platform::read_key(), 'b');
   EXPECT_THROW(platform::read_key(), platform::ScriptEnd);
+}
+
+// The byte form of the keys: a scan key is 0 and its code, a paste 0 and
+// the unknown key's code; a key half read comes out whole from wait_key.
+TEST_F(ScreenTest, KeysOneByteAtATime) {
+  keys("{F10} {paste:ab} x {PgDn} {ahead} y");
+  const int want[] = {0, scan::kF10, 0, scan::kUnknown, 'x'};
+  for (int w : want) EXPECT_EQ(platform::read_key(), w);
+  EXPECT_EQ(platform::read_key(), 0);
+  EXPECT_TRUE(platform::key_waiting()) << "the scan code of the key half read";
+  EXPECT_EQ(platform::wait_key(), platform::Key::of_scan(scan::kPgDn));
+  EXPECT_TRUE(platform::key_waiting());
+  platform::drop_waiting_keys();
+  EXPECT_FALSE(platform::key_waiting());
 }
 
 TEST(Cp437, LiteralsAndConversions) {

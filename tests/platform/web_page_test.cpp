@@ -18,26 +18,22 @@ namespace {
 using platform::Cell;
 using platform::web_key;
 namespace mod = platform::web_mod;
-using Bytes = std::vector<uint8_t>;
+using platform::Key;
 
-Bytes S(int code) { return {0, static_cast<uint8_t>(code)}; }
-Bytes B(int byte) { return {static_cast<uint8_t>(byte)}; }
+Key S(int code) { return Key::of_scan(code); }
+Key B(int byte) { return Key::of_byte(byte); }
 
-std::optional<Bytes> web(const std::string& dom_key, unsigned mods = 0) {
-  auto k = web_key(dom_key, mods);
-  if (!k) return std::nullopt;
-  return k->bytes;
-}
+std::optional<Key> web(const std::string& dom_key, unsigned mods = 0) { return web_key(dom_key, mods); }
 
 // What the terminal back end makes of bytes an xterm sends.
-Bytes terminal(const std::string& bytes) {
+Key terminal(const std::string& bytes) {
   platform::KeyDecoder d;
   for (char c : bytes) d.feed(static_cast<uint8_t>(c), 0);
-  d.expire(10 * platform::KeyDecoder::kTimeoutMs);
+  d.expire(10 * d.timeout_ms());
   auto k = d.take();
   EXPECT_TRUE(k.has_value()) << "no key from the terminal's bytes";
   EXPECT_FALSE(d.take().has_value()) << "more than one key";
-  return k ? k->bytes : Bytes{};
+  return k ? *k : Key{};
 }
 
 TEST(WebKeys, EveryKeyOfTheProgramIsTheKeyTheTerminalGives) {
@@ -107,7 +103,7 @@ TEST(WebKeys, EveryPrintableGlyphOfTheCodePageTypesItsOwnByte) {
     std::string utf8;
     platform::append_utf8(utf8, platform::kCp437Glyph[b]);
     SCOPED_TRACE(b);
-    const Bytes expected = B(b);
+    const Key expected = B(b);
     EXPECT_EQ(web(utf8), expected);
     if (b >= 0x80) {
       EXPECT_EQ(terminal(utf8), expected);

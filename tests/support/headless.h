@@ -23,11 +23,12 @@ struct ScriptEnd : std::runtime_error {
 };
 
 // Parses a key script: tokens separated by blanks; every character of a plain
-// token is one key; {Enter} {Esc} {Tab} {STab} {BS} {Space} {AltEnter}
-// {F1}..{F12} {Up} {Down} {Left} {Right} {PgUp} {PgDn} {Home} {End} {Ins}
-// {Del} {Unknown} (a key the program has no use for), {0xNN} (a raw byte)
-// and ^K (Ctrl-letter) are single keys. {ahead} marks the next key as
-// already typed (waiting). Throws std::invalid_argument.
+// token is one key; a name of the key table in braces ({Enter} {Esc} {Tab}
+// {STab} {BS} {Space} {AltEnter} {F1}..{F12} {Up} {PgDn} ... {Unknown}, a
+// key the program has no use for), {0xNN} (a raw byte), {paste:TEXT} (a
+// paste of TEXT, where ~ stands for a line end) and ^K (Ctrl-letter) are
+// single keys. {ahead} marks the next key as already typed (waiting).
+// Throws std::invalid_argument.
 struct ScriptKey {
   Key key;
   bool ahead = false;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Headless back end and the key-script reader used by the tests.
-#include "platform/headless.h"
+#include "support/headless.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -10,24 +11,13 @@
 namespace platform {
 namespace {
 
-Key scan(int code) { return Key{{0, static_cast<uint8_t>(code)}}; }
-Key byte(int b) { return Key{{static_cast<uint8_t>(b)}}; }
+Key byte(int b) { return Key::of_byte(b); }
 
+// The names of the key table.
 const std::map<std::string, Key>& named_keys() {
   static const std::map<std::string, Key> keys = [] {
-    std::map<std::string, Key> m = {
-        {"Enter", byte(key::kEnter)},    {"Esc", byte(key::kEsc)},
-        {"Tab", byte(key::kTab)},        {"BS", byte(key::kBackspace)},
-        {"Space", byte(' ')},            {"STab", scan(scan::kShiftTab)},
-        {"AltEnter", scan(scan::kAltEnter)}, {"Home", scan(scan::kHome)},
-        {"Up", scan(scan::kUp)},         {"PgUp", scan(scan::kPgUp)},
-        {"Left", scan(scan::kLeft)},     {"Right", scan(scan::kRight)},
-        {"End", scan(scan::kEnd)},       {"Down", scan(scan::kDown)},
-        {"PgDn", scan(scan::kPgDn)},     {"Ins", scan(scan::kIns)},
-        {"Del", scan(scan::kDel)},       {"F11", scan(scan::kF11)},
-        {"F12", scan(scan::kF12)},       {"Unknown", scan(scan::kUnknown)},
-    };
-    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = scan(scan::function_key(i));
+    std::map<std::string, Key> m;
+    for (const KeyInfo& k : kKeys) m.emplace(k.name, key_of(k));
     return m;
   }();
   return keys;
@@ -56,6 +46,10 @@ std::vector<ScriptKey> parse_key_script(const std::string& script) {
       std::string name = tok.substr(1, tok.size() - 2);
       if (name == "ahead") {
         ahead = true;
+      } else if (name.rfind("paste:", 0) == 0) {
+        std::string text = utf8_to_cp437(name.substr(6));
+        std::replace(text.begin(), text.end(), '~', '\r');
+        push(Key::pasted(text));
       } else if (name.size() > 2 && name.rfind("0x", 0) == 0) {
         push(byte(static_cast<uint8_t>(std::stoi(name.substr(2), nullptr, 16))));
       } else {
