@@ -373,7 +373,7 @@
   // A review session is the program started with --review.
   $('review-button').addEventListener('click', () => {
     const a = ['--review'].concat(moduleArg ? [moduleArg] : [])
-      .concat(args.filter((x) => /^(SU|SV)$/i.test(x)));
+      .concat(args.filter((x) => /^(SU|SV|BW)$/i.test(x)));
     location.search = '?args=' + a.map(encodeURIComponent).join('+');
   });
 

@@ -373,6 +373,11 @@ describe('the trainer in the page', () => {
     // The start view offers the usual choices.
     const links = await page.$$eval('#start a', (as) => as.map((a) => a.getAttribute('href')));
     for (const l of ['?args=SU', '?args=SV', '?args=SU+BW', '?args=SV+BW']) assert.ok(links.includes(l), l);
+    // The review button starts the program again with --review, the
+    // language and BW kept.
+    await page.click('#review-button');
+    await page.waitForFunction(() => location.search === '?args=--review+SU+BW');
+    await page.waitForSelector('#screen .row');
     await ctx.close();
   });
 
