@@ -55,6 +55,7 @@
   let keyWaiter = null;
   let syncChain = Promise.resolve();
   let folderKept = storage;
+  let storageFullShown = false;
 
   // One sync of the folder at a time, in order; 1 when the storage took it.
   function syncFolder(mod, populate) {
@@ -106,7 +107,14 @@
     },
     waitKey() {
       // What the program wrote since its last key (the history) is kept now.
-      if (refreshFiles()) syncFolder(M, false);
+      if (refreshFiles()) {
+        syncFolder(M, false).then((ok) => {
+          if (ok || storageFullShown) return;
+          storageFullShown = true;
+          notice('Selaimen tallennustila on täynnä: viimeisimpiä muutoksia ei tallennettu.',
+                 'Webbläsarens lagring är full: de senaste ändringarna sparades inte.');
+        });
+      }
       return new Promise((resolve) => { keyWaiter = resolve; });
     },
     beep(hz, ms) {

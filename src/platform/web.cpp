@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The web back end: the page (web/) is the screen, keyboard, speaker and
 // printer. The program's blocking waits suspend through Asyncify, so the
-// page stays live and the program stays one plain sequential C++ program.
+// page stays live and the program stays one plain sequential C++ program
+// with the page's DOM at hand; a worker would have to block on shared
+// memory, which browsers give only to pages served with cross-origin
+// isolation headers that a plain static server or share does not send.
 #include <emscripten.h>
 
 #include <cstdlib>
