@@ -6,6 +6,7 @@ TESTBUILD  ?= build-test
 BENCHBUILD ?= build-bench
 FUZZBUILD  ?= build-fuzz
 CHECKBUILD ?= build-check
+WEBBUILD   ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 ARGS       ?=
@@ -18,10 +19,14 @@ TEST_PKGS  := $(BUILD_PKGS) libgtest-dev tmux
 BENCH_PKGS := $(BUILD_PKGS) libbenchmark-dev
 FUZZ_PKGS  := $(BUILD_PKGS) clang libclang-rt-14-dev
 CHECK_PKGS := $(TEST_PKGS) clang
+# The web build: Emscripten (its JS optimiser needs Debian's acorn modules)
+# and the font the site ships.
+WEB_PKGS   := $(BUILD_PKGS) emscripten node-acorn fonts-dejavu-core python3
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 # debian/control's Build-Depends, the packaging tools, and what the check uses.
 DEB_PKGS   := $(BUILD_PKGS) libgtest-dev dpkg-dev debhelper fakeroot lintian tmux
 
-.PHONY: all run test check-builds bench fuzz deps clean install uninstall deb
+.PHONY: all run web serve-web bench-web test check-builds bench fuzz deps clean install uninstall deb
 
 all: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF
@@ -33,11 +38,35 @@ deps:
 run: all
 	$(BUILD)/zelvarin $(ARGS)
 
+# The site in $(WEBBUILD)/site: the program compiled to WebAssembly, with
+# the data files sealed by the native build.
+web:
+	@tools/deps.sh $(WEB_PKGS)
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVARIN_TESTS=OFF $(if $(filter 1,$(V)),,>/dev/null)
+	@V=$(V) tools/quiet.sh build cmake --build $(BUILD) -j $(JOBS) --target data
+	@test -f $(WEBBUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARIN_TESTS=OFF -DZELVARIN_SEALED_DIR=$(abspath $(BUILD)) $(if $(filter 1,$(V)),,>/dev/null)
+	@$(WEB_ENV) V=$(V) tools/quiet.sh build cmake --build $(WEBBUILD) -j $(JOBS)
+	@echo "The site is in $(WEBBUILD)/site"
+
+# The web build's figures (first screen, key to frame, size) on this machine.
+bench-web: web all
+	@tools/deps.sh chromium tmux
+	cd web/tests && npm ci --no-audit --no-fund --loglevel=error
+	node web/tests/bench.mjs $(WEBBUILD)/site $(BUILD)/zelvarin
+
+serve-web: web
+	@python3 tools/serve-web.py $(WEBBUILD)/site
+
 # Quiet: the progress on one line, then the summary and any failure; V=1
-# shows everything.
-test:
-	@tools/deps.sh $(TEST_PKGS)
+# shows everything. With the unit and terminal tests go the browser tests of
+# the web build: the site, the system's Chromium, and the driver from
+# web/tests' lock file.
+test: web
+	@tools/deps.sh $(TEST_PKGS) chromium
+	@command -v npm >/dev/null || tools/deps.sh nodejs npm
+	@cd web/tests && npm ci --no-audit --no-fund --loglevel=error $(if $(filter 1,$(V)),,>/dev/null)
 	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARIN_SANITIZE=ON -DZELVARIN_TESTS=ON $(if $(filter 1,$(V)),,>/dev/null)
+	@cmake $(TESTBUILD) -DZELVARIN_WEB_SITE=$(abspath $(WEBBUILD))/site >/dev/null
 	@V=$(V) tools/quiet.sh build cmake --build $(TESTBUILD) -j $(JOBS)
 	@cd $(TESTBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 V=$(V) $(CURDIR)/tools/quiet.sh test ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
@@ -67,7 +96,7 @@ fuzz:
 	tools/run-fuzz.sh $(FUZZBUILD)/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
+	rm -rf $(BUILD) $(TESTBUILD) $(WEBBUILD) $(BENCHBUILD) $(FUZZBUILD) $(CHECKBUILD)-*
 
 # `make install` puts the program, stripped, under $(PREFIX) (default
 # /usr/local; DESTDIR stages it); `make uninstall` (same DESTDIR) removes what

@@ -117,7 +117,7 @@ constexpr Usage kSwedish = {
 constexpr Usage kEnglish = {
     "Usage: zelvarin [SU|SV] [BW] [0] [WINPRN|ISO] [lpt1|lpt2|com1|com2|com3]\n"
     "       zelvarin --progress [K|T1|T2]\n"
-    "       zelvarin --review [K|T1|T2] [SU|SV] [--count N]\n"
+    "       zelvarin --review [K|T1|T2] [SU|SV] [BW] [--count N]\n"
     "       zelvarin --review-file NAME [K|T1|T2] [--count N]\n"
     "       zelvarin --help | -h | --version\n"
     "\n"

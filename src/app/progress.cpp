@@ -76,7 +76,7 @@ const Tekstit kSuomeksi = {
     "Tiedostoon %s ei voi kirjoittaa.",
     "Moduulin %s tiedostoja ei voi lukea.",
     "käyttö: zelvarin --progress [K|T1|T2]\n"
-    "        zelvarin --review [K|T1|T2] [SU|SV] [--count N]\n"
+    "        zelvarin --review [K|T1|T2] [SU|SV] [BW] [--count N]\n"
     "        zelvarin --review-file NIMI [K|T1|T2] [--count N]\n",
     "Kertaus",
     "zelvarin: raporttia ei voitu kirjoittaa.",
@@ -100,7 +100,7 @@ const Tekstit kRuotsiksi = {
     "Filen %s kan inte skrivas.",
     "Modulens %s filer kan inte läsas.",
     "användning: zelvarin --progress [K|T1|T2]\n"
-    "            zelvarin --review [K|T1|T2] [SU|SV] [--count N]\n"
+    "            zelvarin --review [K|T1|T2] [SU|SV] [BW] [--count N]\n"
     "            zelvarin --review-file NAMN [K|T1|T2] [--count N]\n",
     "Repetition",
     "zelvarin: rapporten kunde inte skrivas.",
@@ -498,6 +498,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
 
   std::string nimi;
   int moduuli = -1, maara = -1, kielivalinta = -1;
+  bool mustavalko = false;
   int i = 2;
   if (tiedosto) {
     if (i >= argc) return kaytto();
@@ -521,6 +522,8 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
       moduuli = moduulinimi(argv[i]);
     } else if (kertaus && kielivalinta < 0 && (strcasecmp(argv[i], "SU") == 0 || strcasecmp(argv[i], "SV") == 0)) {
       kielivalinta = strcasecmp(argv[i], "SV") == 0 ? 1 : 0;
+    } else if (kertaus && !mustavalko && strcasecmp(argv[i], "BW") == 0) {
+      mustavalko = true;
     } else {
       return kaytto();
     }
@@ -564,7 +567,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
       r.tila = 1;
       return r;
     }
-    if (pyynto) *pyynto = Kertauspyynto{m, l, maara};
+    if (pyynto) *pyynto = Kertauspyynto{m, l, maara, mustavalko};
     r.tila = -1;  // the program starts the practice
   }
   return r;

@@ -12,6 +12,7 @@ struct Kertauspyynto {
   int moduuli = 0;
   int kieli = 0;   // 0 Finnish, 1 Swedish
   int maara = -1;  // statements at most; -1 one exam's worth
+  bool mustavalko = false;  // BW, as on the program's command line
 };
 
 struct Komentotulos {

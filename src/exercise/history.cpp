@@ -37,9 +37,9 @@ Tila g;
 
 void ilmoita_lopussa() {
   if (!g.epaonnistui) return;
-  std::fprintf(stderr, kieli == 1 ? "zelvarin: historiken kunde inte sparas: %s\n"
-                                  : "zelvarin: historiaa ei voitu tallentaa: %s\n",
-               g.virhe.c_str());
+  platform::write_stream(stderr, std::string(kieli == 1 ? "zelvarin: historiken kunde inte sparas: "
+                                                       : "zelvarin: historiaa ei voitu tallentaa: ") +
+                                     g.virhe + "\n");
 }
 
 void epaonnistui(const std::string& polku, int virhe) {

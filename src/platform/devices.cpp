@@ -85,7 +85,16 @@ class FdSink : public Sink {
   bool close() override {
     if (fd_ < 0) return ok_;
     if (!temp_.empty()) {
+#ifdef __EMSCRIPTEN__
+      // In a browser a file is on the disk once the browser's storage has
+      // it: the whole temporary first, so that a full storage leaves the
+      // old file as it was, then the rename.
+      if (ok_ && !web_files_kept()) ok_ = false;
+#endif
       ok_ = commit_temp(fd_, temp_, path_, ok_);
+#ifdef __EMSCRIPTEN__
+      if (ok_ && !web_files_kept()) ok_ = false;
+#endif
     } else if (::close(fd_) != 0) {
       ok_ = false;
     }
@@ -248,6 +257,9 @@ void set_port_path(std::string_view device_upper, const std::string& path) {
 void set_port_wait_ms(int ms) { g_port_wait_ms = ms > 0 ? ms : kPortWaitMs; }
 
 std::unique_ptr<Sink> open_spooler_sink() {
+#ifdef __EMSCRIPTEN__
+  return open_print_sink();  // the page's print dialog
+#else
   const char* setting = std::getenv("ZELVARIN_PRN");
   bool own = setting != nullptr && setting[0] != 0;
   std::string command = own ? setting : "lp";
@@ -284,6 +296,7 @@ std::unique_ptr<Sink> open_spooler_sink() {
   // as for a slow port.
   ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
   return std::make_unique<SpoolerSink>(pipefd[1], pid, g_port_wait_ms);
+#endif
 }
 
 std::unique_ptr<Sink> open_console_sink(Area& area) { return std::make_unique<ConsoleSink>(area); }

@@ -52,4 +52,12 @@ std::string port_path(std::string_view device_upper);
 void set_port_path(std::string_view device_upper, const std::string& path);
 void set_port_wait_ms(int ms);
 
+#ifdef __EMSCRIPTEN__
+// The web back end's (web.cpp): waits until the folder's files are kept in
+// the browser's storage, false when it refused them (its quota is full);
+// and PRN, whose document goes to the page's print dialog when closed.
+bool web_files_kept();
+std::unique_ptr<Sink> open_print_sink();
+#endif
+
 }  // namespace platform

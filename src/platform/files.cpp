@@ -110,6 +110,9 @@ void set_program_dir(const std::string& dir) { g_program_dir_override = dir; }
 
 std::string program_dir() {
   if (!g_program_dir_override.empty()) return g_program_dir_override;
+#ifdef __EMSCRIPTEN__
+  return "/zelvarin";  // where the web build's page puts the data files
+#else
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return current_dir();
@@ -117,6 +120,7 @@ std::string program_dir() {
   std::string p(buf);
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? current_dir() : p.substr(0, slash == 0 ? 1 : slash);
+#endif
 }
 
 std::string installed_data_dir() {

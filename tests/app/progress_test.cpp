@@ -187,6 +187,8 @@ TEST_F(ProgressTest, WrongWordsAreRefusedWithTheUsage) {
                                         {"--review-file", "x", "--count", "0"},
                                         {"--review-file", "x", "K", "T1"},
                                         {"--review", "K", "SU", "SV"},
+                                        {"--review", "BW", "BW"},
+                                        {"--review-file", "x", "BW"},
                                         {"--review", "--count", "x"}}) {
     const Komentotulos r = aja(args);
     EXPECT_EQ(r.tila, 2) << args.back();
@@ -359,7 +361,7 @@ TEST_F(ProgressTest, NothingToReviewAndBanksThatCannotBeRead) {
   EXPECT_NE(r.virheet.find("Moduulissa K ei ole kerrattavaa"), std::string::npos) << r.virheet;
   // A day later it is due, and the practice may start, in Swedish when asked.
   Kertauspyynto pyynto;
-  std::vector<std::string> args = {"zelvarin", "--review", "SV", "--count", "3"};
+  std::vector<std::string> args = {"zelvarin", "--review", "SV", "bw", "--count", "3"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   r = historiakomento(static_cast<int>(argv.size()), argv.data(), kNyt + kVuorokausi, &pyynto);
@@ -367,6 +369,7 @@ TEST_F(ProgressTest, NothingToReviewAndBanksThatCannotBeRead) {
   EXPECT_EQ(pyynto.moduuli, 0);
   EXPECT_EQ(pyynto.kieli, 1);
   EXPECT_EQ(pyynto.maara, 3);
+  EXPECT_TRUE(pyynto.mustavalko);
 }
 
 TEST_F(ProgressTest, TheReviewStartsInThePracticeOfTheDueStatementAndItsAnswersMoveTheBoxes) {

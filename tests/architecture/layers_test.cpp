@@ -31,7 +31,7 @@ int taso(const std::string& kerros) {
 
 // Files that still do their own file I/O until it moves behind the platform.
 // This list must be empty: nothing is added to it, ever.
-const std::set<std::string> kOmaTiedostoIO = {"exercise/history.cpp"};
+const std::set<std::string> kOmaTiedostoIO = {};
 
 // The POSIX or stdio file call on a line of code (comments out), or "": a
 // member call (ruutu.write) or a name of the platform's is none; a FILE* that

@@ -80,7 +80,7 @@ e2e_check 'e2e_screen | grep -qE "^Vastasit [0-4] oikein 4:sta$"' "the review sc
 # first, on the practice screens, and its answer goes into the history.
 printf '2020-01-01T10:00:00\tK\tfi\tRASOS\t2026\t02002\t-\t-\tright\teach\n' >>"$HISTORY"
 lines=$(grep -vc "^#" "$HISTORY")
-e2e_start "$E2E_DIR" "$ZELVARIN" --review K SU --count 2
+e2e_start "$E2E_DIR" "$ZELVARIN" --review K SU BW --count 2
 e2e_wait "sivu 1 ***" 10
 # Its group's title and its first word, as the bundled bank has them.
 BANK=$(dirname "$0")/../../data/RASOS
