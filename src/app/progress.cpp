@@ -498,7 +498,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
 
   std::string nimi;
   int moduuli = -1, maara = -1, kielivalinta = -1;
-  bool mustavalko = false;
+  bool bw = false;
   int i = 2;
   if (tiedosto) {
     if (i >= argc) return kaytto();
@@ -522,8 +522,8 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
       moduuli = moduulinimi(argv[i]);
     } else if (kertaus && kielivalinta < 0 && (strcasecmp(argv[i], "SU") == 0 || strcasecmp(argv[i], "SV") == 0)) {
       kielivalinta = strcasecmp(argv[i], "SV") == 0 ? 1 : 0;
-    } else if (kertaus && !mustavalko && strcasecmp(argv[i], "BW") == 0) {
-      mustavalko = true;
+    } else if (kertaus && !bw && strcasecmp(argv[i], "BW") == 0) {
+      bw = true;
     } else {
       return kaytto();
     }
@@ -567,7 +567,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
       r.tila = 1;
       return r;
     }
-    if (pyynto) *pyynto = Kertauspyynto{m, l, maara, mustavalko};
+    if (pyynto) *pyynto = Kertauspyynto{m, l, maara, bw};
     r.tila = -1;  // the program starts the practice
   }
   return r;
