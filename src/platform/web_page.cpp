@@ -92,10 +92,20 @@ std::optional<Key> web_key(std::string_view dom_key, unsigned mods) {
 std::string row_html(const Cell* cells, int cursor_x, bool mono) {
   std::string out;
   out.reserve(kColumns * 2 + 64);
+  // Appended piece by piece: GCC 12 takes the chained operator+ for an
+  // overlapping copy (-Wrestrict) in optimised builds.
   auto classes = [mono](uint8_t attr) {
     const int fg = attr & 15, bg = (attr >> 4) & 7;
-    if (mono) return std::string("m") + (fg & 8 ? " hi" : "") + (bg != 0 ? " rev" : "");
-    return "f" + std::to_string(fg) + " b" + std::to_string(bg);
+    std::string s = mono ? "m" : "f";
+    if (mono) {
+      if (fg & 8) s += " hi";
+      if (bg != 0) s += " rev";
+      return s;
+    }
+    s += std::to_string(fg);
+    s += " b";
+    s += std::to_string(bg);
+    return s;
   };
   std::string open;  // classes of the span being written
   for (int x = 1; x <= kColumns; ++x) {
