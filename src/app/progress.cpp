@@ -115,13 +115,19 @@ const char* const kNimisaantoSv =
     "efter den högst 3 tecken och inte EXE, COM eller BAT, inga tecken ? och *, och inte ett enhetsnamn "
     "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
 
-int ymparistonkieli() {
-  for (const char* nimi : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* arvo = std::getenv(nimi);
-    if (arvo != nullptr && *arvo) return std::strncmp(arvo, "sv", 2) == 0 ? 1 : 0;
-  }
-  return 0;
-}
+const char* const kNimisaantoEn =
+    "zelvarin: the name '%s' will not do: at most 65 characters, at most one dot in the name's last "
+    "part, after it at most 3 characters and not EXE, COM or BAT, no ? or *, and no device name "
+    "(PRN, CON, LPT1, LPT2, COM1, COM2, COM3)\n";
+const char* const kKayttoEn =
+    "usage: zelvarin --progress [K|T1|T2]\n"
+    "       zelvarin --review [K|T1|T2] [SU|SV] [BW] [--count N]\n"
+    "       zelvarin --review-file NAME [K|T1|T2] [--count N]\n";
+
+// The reports are in the bank's languages: Swedish for a Swedish locale,
+// else Finnish. The errors of the command line follow the locale, English
+// included.
+int ymparistonkieli() { return platform::message_language() == platform::Language::kSwedish ? 1 : 0; }
 
 std::string muotoile(const char* muoto, ...) __attribute__((format(printf, 1, 2)));
 std::string muotoile(const char* muoto, ...) {
@@ -491,7 +497,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
   int l = ymparistonkieli();
   const Tekstit* t = l == 1 ? &kRuotsiksi : &kSuomeksi;
   auto kaytto = [&] {
-    r.virheet += t->kaytto;
+    r.virheet += platform::in_user_language(kSuomeksi.kaytto, kRuotsiksi.kaytto, kKayttoEn);
     r.tila = 2;
     return r;
   };
@@ -507,7 +513,7 @@ Komentotulos historiakomento(int argc, char** argv, int64_t nyt, Kertauspyynto* 
     int pudonneita = 0;
     const std::string nimi437 = platform::utf8_to_cp437(nimi, &pudonneita);
     if (pudonneita != 0 || !tiedostonimeksi(nimi437.c_str())) {
-      r.virheet += muotoile(l == 1 ? kNimisaantoSv : kNimisaantoFi, nimi.c_str());
+      r.virheet += muotoile(platform::in_user_language(kNimisaantoFi, kNimisaantoSv, kNimisaantoEn), nimi.c_str());
       r.tila = 2;
       return r;
     }

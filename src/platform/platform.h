@@ -126,8 +126,10 @@ class Backend {
   virtual std::optional<Key> next_key(bool wait) = 0;  // nullopt: none waiting
   virtual void beep(int hz, int ms) = 0;
   virtual void pause(int ms) = 0;
-  virtual Date today() = 0;
-  virtual int64_t now_seconds() = 0;
+  // The local date and the calendar time of the machine, unless a back end
+  // (the tests') sets its own clock.
+  virtual Date today();
+  virtual int64_t now_seconds();
   [[noreturn]] virtual void finish(int status, const std::string& last_screen) = 0;
 };
 

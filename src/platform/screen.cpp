@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <stdexcept>
 
@@ -211,6 +212,15 @@ Backend& backend() {
   if (!g_backend) throw std::logic_error("no platform back end installed");
   return *g_backend;
 }
+
+Date Backend::today() {
+  time_t t = time(nullptr);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+int64_t Backend::now_seconds() { return static_cast<int64_t>(time(nullptr)); }
 
 void flush() { backend().present(); }
 

@@ -341,15 +341,6 @@ class TerminalBackend : public Backend {
     }
   }
 
-  Date today() override {
-    time_t t = time(nullptr);
-    struct tm tm;
-    localtime_r(&t, &tm);
-    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-  }
-
-  int64_t now_seconds() override { return static_cast<int64_t>(time(nullptr)); }
-
   [[noreturn]] void finish(int status, const std::string& last_screen) override {
     endwin();
     restore_terminal_raw();

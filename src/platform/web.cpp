@@ -96,16 +96,6 @@ class WebBackend : public Backend {
     if (ms > 0) page_sleep(ms);
   }
 
-  // The browser's local date and time (Emscripten's clock is the page's).
-  Date today() override {
-    time_t t = time(nullptr);
-    struct tm tm;
-    localtime_r(&t, &tm);
-    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-  }
-
-  int64_t now_seconds() override { return static_cast<int64_t>(time(nullptr)); }
-
   [[noreturn]] void finish(int status, const std::string& last_screen) override {
     render();
     page_keep_files();

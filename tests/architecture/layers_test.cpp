@@ -29,10 +29,6 @@ int taso(const std::string& kerros) {
   return i == kKerrokset.end() ? -1 : static_cast<int>(i - kKerrokset.begin());
 }
 
-// Files that still do their own file I/O until it moves behind the platform.
-// This list must be empty: nothing is added to it, ever.
-const std::set<std::string> kOmaTiedostoIO = {};
-
 // The POSIX or stdio file call on a line of code (comments out), or "": a
 // member call (ruutu.write) or a name of the platform's is none; a FILE* that
 // is only passed on is no I/O.
@@ -86,7 +82,7 @@ Tulos tarkasta(const fs::path& src) {
     while (std::getline(in, rivi)) {
       if (std::regex_search(rivi, m, paate) && kerros != "platform")
         t.virheet.push_back(nimi + ": includes <" + m[1].str() + ">, which only the platform may");
-      if (kerros != "platform" && !kOmaTiedostoIO.count(nimi))
+      if (kerros != "platform")
         if (const std::string kutsu = tiedostokutsu(rivi); !kutsu.empty())
           t.virheet.push_back(nimi + ": file I/O with " + kutsu + ", which only the platform may");
       if (!std::regex_search(rivi, m, oma)) continue;
@@ -133,13 +129,6 @@ TEST(Layers, TheSourceTreeIncludesOnlyDownwardsWithoutCycles) {
   const Tulos t = tarkasta(fs::path(ZELVARIN_SOURCE_DIR) / "src");
   EXPECT_TRUE(t.virheet.empty()) << yhteen(t.virheet);
   EXPECT_GT(t.riippuu.size(), 20u) << "the check found too few modules to be reading the tree";
-  // An exempt file that has done with its own I/O leaves the list.
-  for (const std::string& nimi : kOmaTiedostoIO) {
-    std::ifstream in(fs::path(ZELVARIN_SOURCE_DIR) / "src" / nimi);
-    bool io = false;
-    for (std::string rivi; !io && std::getline(in, rivi);) io = !tiedostokutsu(rivi).empty();
-    EXPECT_TRUE(io) << nimi << " does no file I/O of its own: take it off the exemption list";
-  }
 }
 
 // The check itself, on a small tree with one fault of each kind.

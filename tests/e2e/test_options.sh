@@ -98,6 +98,20 @@ run svplain env LC_ALL=sv_FI.UTF-8 "$ZEL" SU
 expect svplain 1 empty text
 grep -qF "zelvarin: ingen terminal" "$TMP/svplain.err" || fail "svplain: $(cat "$TMP/svplain.err")"
 
+# The history commands' errors follow the locale too, English included.
+while IFS='|' read -r lang want; do
+  run usage env LC_ALL="$lang" "$ZEL" --progress T3
+  expect usage 2 empty text
+  head -n 1 "$TMP/usage.err" | grep -qxF -- "$want" || fail "$lang --progress T3: stderr '$(cat "$TMP/usage.err")'"
+done <<'EOF'
+C|usage: zelvarin --progress [K|T1|T2]
+fi_FI.UTF-8|käyttö: zelvarin --progress [K|T1|T2]
+sv_FI.UTF-8|användning: zelvarin --progress [K|T1|T2]
+EOF
+run badname env LC_ALL=C "$ZEL" --review-file a.b.c
+expect badname 2 empty text
+grep -qF "zelvarin: the name 'a.b.c' will not do: at most 65 characters" "$TMP/badname.err" || fail "--review-file a.b.c: $(cat "$TMP/badname.err")"
+
 # A failed write of the text is an error, not a silent status 0.
 for args in --help --version; do
   setsid -w "$ZEL" $args </dev/null >/dev/full 2>"$TMP/full.err"

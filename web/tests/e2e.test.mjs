@@ -89,8 +89,9 @@ async function waitFile(page, pattern) {
     .some((a) => new RegExp(src).test(a.textContent)), {timeout: 10000}, pattern.source);
 }
 
-// A paper series of module K to files, with its reference file saved as ref.
-async function writeSeries(page, ref) {
+// From the main menu, a paper series of module K up to writing its paper to
+// a file of the default name.
+async function seriesPaperToFile(page) {
   await key(page, 'K');
   await waitScreen(page, 'A/L/V');
   await key(page, 'A');
@@ -103,6 +104,11 @@ async function writeSeries(page, ref) {
   await key(page, 'T');
   await waitScreen(page, 'Nimeä koetekstin tiedosto:');
   await key(page, 'Enter');
+}
+
+// A paper series of module K to files, with its reference file saved as ref.
+async function writeSeries(page, ref) {
+  await seriesPaperToFile(page);
   await waitScreen(page, 'Talletanko väittämien viitteet?');
   await key(page, 'K');
   await waitScreen(page, 'Nimeä väittämien viitetiedosto:');
@@ -410,18 +416,7 @@ describe('the trainer in the page', () => {
     }});
     await toMainMenu(page);
     await page.evaluate(() => { window.quotaFull = true; });
-    await key(page, 'K');
-    await waitScreen(page, 'A/L/V');
-    await key(page, 'A');
-    await waitScreen(page, 'Tutkinnon viite:');
-    await page.keyboard.type('007 1.1.2000 /5');
-    await key(page, 'Enter');
-    await waitScreen(page, 'Valitut osat');
-    await key(page, 'Enter');
-    await waitScreen(page, 'Kirjoittimelle vai Tiedostoksi? K/T');
-    await key(page, 'T');
-    await waitScreen(page, 'Nimeä koetekstin tiedosto:');
-    await key(page, 'Enter');
+    await seriesPaperToFile(page);
     await waitScreen(page, /kirjoittaminen ei onnistu tiedostoon A007\d{4}\.\d{3}/);
     assert.deepEqual(await fileNames(page), []);
     await ctx.close();
