@@ -89,9 +89,9 @@ async function waitFile(page, pattern) {
     .some((a) => new RegExp(src).test(a.textContent)), {timeout: 10000}, pattern.source);
 }
 
-// From the main menu, a paper series of module K up to writing its paper to
-// a file of the default name.
-async function seriesPaperToFile(page) {
+// From the main menu, a paper series of module K up to the question where
+// its paper goes.
+async function seriesPaper(page) {
   await key(page, 'K');
   await waitScreen(page, 'A/L/V');
   await key(page, 'A');
@@ -101,6 +101,11 @@ async function seriesPaperToFile(page) {
   await waitScreen(page, 'Valitut osat');
   await key(page, 'Enter');
   await waitScreen(page, 'Kirjoittimelle vai Tiedostoksi? K/T');
+}
+
+// The same, the paper written to a file of the default name.
+async function seriesPaperToFile(page) {
+  await seriesPaper(page);
   await key(page, 'T');
   await waitScreen(page, 'Nimeä koetekstin tiedosto:');
   await key(page, 'Enter');
@@ -330,15 +335,7 @@ describe('the trainer in the page', () => {
   test('PRN opens the print dialog with the document paginated at its form feeds', async () => {
     const {page, ctx} = await open('?args=SU');
     await toMainMenu(page);
-    await key(page, 'K');
-    await waitScreen(page, 'A/L/V');
-    await key(page, 'A');
-    await waitScreen(page, 'Tutkinnon viite:');
-    await page.keyboard.type('007 1.1.2000 /5');
-    await key(page, 'Enter');
-    await waitScreen(page, 'Valitut osat');
-    await key(page, 'Enter');
-    await waitScreen(page, 'Kirjoittimelle vai Tiedostoksi? K/T');
+    await seriesPaper(page);
     await key(page, 'K');
     await page.waitForFunction(() => window.printCalls >= 1, {timeout: 15000});
     const pages = await page.$$eval('#print pre', (ps) => ps.map((p) => ({text: p.textContent, size: p.style.fontSize})));
