@@ -27,8 +27,8 @@ shown=0
     [ "$all" -gt 0 ] 2>/dev/null || continue
     pct=$((done_ * 10 / all))
     [ "$pct" -gt "$shown" ] || continue
+    [ "$shown" -eq 0 ] && printf '%s' "$kind:"
     shown=$pct
-    [ "$shown" -eq 1 ] && printf '%s' "$kind:"
     printf ' %d%%' $((pct * 10))
   else
     printf '%s%s: %s' "$cr" "$kind" "$progress"
