@@ -4,8 +4,8 @@
 // whole keys (platform/keys.h; as bytes, 0 + scan code for function and
 // cursor keys), a speaker, a clock,
 // files and devices, and the end of the program. The back ends (a terminal
-// through curses; the headless one of the tests, in tests/support) sit behind
-// the Backend interface.
+// through curses, the web page, and the headless one of the tests in
+// tests/support) sit behind the Backend interface.
 #pragma once
 
 #include <cstdarg>
